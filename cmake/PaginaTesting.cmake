@@ -3,12 +3,10 @@
 option(PAGINA_TESTS "Build the tests" ON)
 if(PAGINA_TESTS)
   enable_testing()
-  if(NOT TARGET gtest)
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  endif()
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
 
 # Windows tests share one Wine prefix per build folder. The fixture creates it (and, without a
@@ -76,9 +74,7 @@ function(pagina_e2e_test)
       "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/e2e/harness"
       "PYTHONDONTWRITEBYTECODE=1"
       ${E_ENV})
-  if(TARGET windriver)
-    list(APPEND env "PAGINA_WINDRIVER=$<TARGET_FILE:windriver>")
-  endif()
+  list(APPEND env "PAGINA_WINDRIVER=$<TARGET_FILE:windriver>")
   set_tests_properties(${E_NAME} PROPERTIES TIMEOUT ${E_TIMEOUT} RUN_SERIAL TRUE
                        LABELS "e2e;${E_LABELS}" ENVIRONMENT "${env}")
   pagina_wine_test_properties(${E_NAME})
