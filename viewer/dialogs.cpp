@@ -7,15 +7,6 @@
 
 namespace viewer {
 
-namespace {
-constexpr std::uint32_t kMbOk = 0x0;
-constexpr std::uint32_t kMbOkCancel = 0x1;
-constexpr std::uint32_t kMbIconError = 0x10;
-constexpr std::uint32_t kMbIconQuestion = 0x20;
-constexpr std::uint32_t kMbIconInformation = 0x40;
-constexpr int kIdOk = 1;
-}  // namespace
-
 // ---- Frmbookdata ----
 
 void BookDataDialog::load() {
@@ -44,7 +35,7 @@ void BookDataDialog::cmdpre() {
   } else if (app_.fileExists(txtbookcover)) {
     preview = txtbookcover;
   } else {
-    app_.host().messageBox("bookの表紙ファイルが存在しません。", "プレビュ　エラー", kMbOk | kMbIconError);
+    app_.host().messageBox("bookの表紙ファイルが存在しません。", "プレビュ　エラー", mb::kOk | mb::kIconError);
   }
 }
 
@@ -78,20 +69,20 @@ void BookDataDialog::cmdok() {
   // A count beyond the 16-bit range is out of range too.
   std::optional<std::int16_t> n = ReadInt16(txtallpage);
   if (!n || *n < 2 || *n > 999) {
-    host.messageBox("ページ数の範囲が不正です。", kTitle, kMbOk | kMbIconError);
+    host.messageBox("ページ数の範囲が不正です。", kTitle, mb::kOk | mb::kIconError);
     return;
   }
   if (txtbookcover.empty()) {
-    host.messageBox("bookの表紙ファイルを選択していません。", kTitle, kMbOk | kMbIconError);
+    host.messageBox("bookの表紙ファイルを選択していません。", kTitle, mb::kOk | mb::kIconError);
     return;
   }
   if (txtbookdata.empty()) {
-    host.messageBox("bookdataを保存するファイル名がありません。", kTitle, kMbOk | kMbIconError);
+    host.messageBox("bookdataを保存するファイル名がありません。", kTitle, mb::kOk | mb::kIconError);
     return;
   }
   if (app_.fileExists(txtbookdata) &&
       host.messageBox("同名のbookdataファイルが存在します。上書きしますか？", "保存注意",
-                      kMbOkCancel | kMbIconQuestion) != kIdOk)
+                      mb::kOkCancel | mb::kIconQuestion) != mb::kIdOk)
     return;
   Module1& m = app_.state();
   BookRecord book = m.book;  // the bookmarks of the book open now go with it
@@ -127,7 +118,7 @@ void BookmarkDialog::load() {
       return;
     }
   }
-  app_.host().messageBox("しおりに空きがありません。", "しおりエラー", kMbOk | kMbIconInformation);
+  app_.host().messageBox("しおりに空きがありません。", "しおりエラー", mb::kOk | mb::kIconInformation);
 }
 
 void BookmarkDialog::jump(int row) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/sys/message_box.h"
 #include "viewer/layout.h"
 #include "viewer/options.h"
 
@@ -34,10 +35,13 @@ struct PrintLayout {
 // Printer dialog flags: no selection choice, printing to a file disabled.
 constexpr std::uint32_t kPrintDialogFlags = 4 | 524288;
 
+namespace mb = plat::mb;
+
 class ViewerHost {
  public:
   virtual ~ViewerHost() = default;
 
+  // flags and the answer are the mb:: constants.
   virtual int messageBox(const std::string& text, const std::string& caption, std::uint32_t flags) = 0;
 
   // Main window.

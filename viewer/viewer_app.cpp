@@ -11,11 +11,6 @@ namespace viewer {
 const char* const kHomePageAddress = "http://www.example.jp/pagina/";
 const char* const kVersionSoundFile = "c:\\windows\\media\\the microsoft sound.wav";
 
-namespace {
-constexpr std::uint32_t kMbOk = 0x0;
-constexpr std::uint32_t kMbIconError = 0x10;
-}  // namespace
-
 Command ToolbarCommand(int index) {
   static const Command table[] = {
       Command::None,     Command::New,       Command::Open,     Command::Print,    Command::None,
@@ -111,12 +106,12 @@ bool ViewerApp::writeBookData(const BookRecord& book, const std::string& path) {
 }
 
 void ViewerApp::reportWriteFailure() {
-  host_.messageBox("bookdataファイルを保存できませんでした。", "保存エラー", kMbOk | kMbIconError);
+  host_.messageBox("bookdataファイルを保存できませんでした。", "保存エラー", mb::kOk | mb::kIconError);
 }
 
 void ViewerApp::showPage() {
   if (!m_.curpagefile.empty() && !fileExists(m_.curpagefile)) {
-    host_.messageBox("ファイルが存在しません。", "projectエラー", kMbOk | kMbIconError);
+    host_.messageBox("ファイルが存在しません。", "projectエラー", mb::kOk | mb::kIconError);
     return;
   }
   std::int32_t w = 0, h = 0;

@@ -9,33 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/message_box.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
 #include "platform/ui/geometry.h"
 
 namespace ui {
 
-// Message-box flags and answers, with the system's values.
-namespace mb {
-constexpr std::uint32_t kOk = 0x0;
-constexpr std::uint32_t kOkCancel = 0x1;
-constexpr std::uint32_t kAbortRetryIgnore = 0x2;
-constexpr std::uint32_t kYesNoCancel = 0x3;
-constexpr std::uint32_t kYesNo = 0x4;
-constexpr std::uint32_t kRetryCancel = 0x5;
-constexpr std::uint32_t kIconError = 0x10;
-constexpr std::uint32_t kIconQuestion = 0x20;
-constexpr std::uint32_t kIconExclamation = 0x30;
-constexpr std::uint32_t kIconInformation = 0x40;
-constexpr std::uint32_t kButtonMask = 0xF;
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
-constexpr int kIdAbort = 3;
-constexpr int kIdRetry = 4;
-constexpr int kIdIgnore = 5;
-constexpr int kIdYes = 6;
-constexpr int kIdNo = 7;
-}  // namespace mb
+// Message-box flags and answers (platform/sys/message_box.h).
+namespace mb = plat::mb;
 
 // Shell folder-browser flags (BIF_*).
 namespace bif {

@@ -75,21 +75,6 @@ struct InstallState {
   }
 };
 
-// Message-box flags and answers with the system's values.
-namespace mb {
-constexpr std::uint32_t kOk = 0x0;
-constexpr std::uint32_t kOkCancel = 0x1;
-constexpr std::uint32_t kYesNo = 0x4;
-constexpr std::uint32_t kIconStop = 0x10;
-constexpr std::uint32_t kIconQuestion = 0x20;
-constexpr std::uint32_t kIconExclamation = 0x30;
-constexpr std::uint32_t kIconInformation = 0x40;
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
-constexpr int kIdYes = 6;
-constexpr int kIdNo = 7;
-}  // namespace mb
-
 // The whole run on the given windows. Returns when the run ended, stopped or was aborted.
 void InstallRun(InstallWindows& windows);
 // The run on the shell's forms (the main window's start button calls this).

@@ -18,14 +18,6 @@
 namespace setup {
 namespace {
 
-constexpr std::uint32_t kMbOk = 0x0;
-constexpr std::uint32_t kMbYesNo = 0x4;
-constexpr std::uint32_t kMbIconStop = 0x10;
-constexpr std::uint32_t kMbIconQuestion = 0x20;
-constexpr std::uint32_t kMbIconExclamation = 0x30;
-constexpr std::uint32_t kMbIconInformation = 0x40;
-constexpr int kIdYes = 6;
-
 constexpr int kMaxKeyDeletions = 99;
 
 // A folder that is not there any more needs no removing: the run's goal is reached.
@@ -92,7 +84,7 @@ class Run {
     if (text.empty() || !uninstall::IsAbsolutePath(AddPathDelimiter(text, "B"))) {
       ShowMessageBox(
           "アンセットアップ(アンインストール)フォルダが不明です．\r\nアンセットアップ(アンインストール)は続行できません．",
-          "致命的エラー", kMbOk | kMbIconStop);
+          "致命的エラー", mb::kOk | mb::kIconStop);
       return false;
     }
     setupFolder_ = AddPathDelimiter(text, "B");
@@ -172,7 +164,7 @@ class Run {
   }
 
   bool Ask(const std::string& question) {
-    return ShowMessageBox(question, "ファイル削除の確認", kMbYesNo | kMbIconQuestion) == kIdYes;
+    return ShowMessageBox(question, "ファイル削除の確認", mb::kYesNo | mb::kIconQuestion) == mb::kIdYes;
   }
 
   void DeleteShortcuts() {
@@ -260,13 +252,13 @@ class Run {
     w_.showStatus("一部の処理に失敗しました．");
     const int answer = ShowMessageBox(
         "アンセットアップ(アンインストール)の過程で，一部の処理が失敗しました．\r詳細を表示しますか？", "警告",
-        kMbYesNo | kMbIconExclamation);
-    if (answer == kIdYes) w_.showFailureDetails(out_.failureLog);
+        mb::kYesNo | mb::kIconExclamation);
+    if (answer == mb::kIdYes) w_.showFailureDetails(out_.failureLog);
   }
 
   void Complete() {
     w_.showStatus("アンセットアップを完了しました．");
-    ShowMessageBox("アンセットアップを完了しました．", "完了", kMbOk | kMbIconInformation);
+    ShowMessageBox("アンセットアップを完了しました．", "完了", mb::kOk | mb::kIconInformation);
     w_.finishRun();
   }
 

@@ -62,7 +62,7 @@ int SetupMain(ui::Application& app, const std::vector<std::string>& args, const 
   if (G().startup.RestartRequested) {
     constexpr int kNo = 7;
     if (Sys().shell.restartDialog() == kNo)
-      ShowMessageBox("Windowsを再起動すると，セットアップは完了します．", "警告", 0x30);
+      ShowMessageBox("Windowsを再起動すると，セットアップは完了します．", "警告", mb::kOk | mb::kIconExclamation);
   }
   return 0;
 }

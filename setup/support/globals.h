@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/sys/message_box.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/services.h"
 
@@ -67,7 +68,9 @@ void ResetGlobals(plat::Services& services, MessageBoxHandler messageBox);
 // Shortcuts to the services.
 inline plat::Services& Sys() { return *G().services; }
 
-// The application's message box, used for every question and report of setup.
+// The application's message box, used for every question and report of setup; flags and answers
+// are the mb:: constants.
+namespace mb = plat::mb;
 int ShowMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags);
 
 }  // namespace setup

@@ -11,7 +11,6 @@ const char* const kSharedDllsKey = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersi
 
 namespace {
 
-constexpr std::uint32_t kMbOkExclamation = 0x00000030u;  // MB_OK | MB_ICONEXCLAMATION
 const char* const kComponentErrorCaption = "OCX/DLL登録エラー";
 
 bool FileExistsAt(const std::string& path) {
@@ -63,16 +62,16 @@ bool RegisterComponent(const std::string& path, bool doRegister) {
   // callExport loads the library, calls the entry and frees the library again.
   const plat::LibraryCallStatus status = Sys().system.callExport(path, entry, result);
   if (status == plat::LibraryCallStatus::LoadFailed) {
-    ShowMessageBox(path + "の読み込みに失敗しました．", kComponentErrorCaption, kMbOkExclamation);
+    ShowMessageBox(path + "の読み込みに失敗しました．", kComponentErrorCaption, mb::kOk | mb::kIconExclamation);
     return false;
   }
   if (!doRegister) return false;
   if (status == plat::LibraryCallStatus::ExportMissing) {
-    ShowMessageBox(path + "のDllRegisterServerエントリが見つかりません．", kComponentErrorCaption, kMbOkExclamation);
+    ShowMessageBox(path + "のDllRegisterServerエントリが見つかりません．", kComponentErrorCaption, mb::kOk | mb::kIconExclamation);
     return false;
   }
   if (result != 0) {
-    ShowMessageBox(path + "のDllRegisterServer関数が失敗しました．", kComponentErrorCaption, kMbOkExclamation);
+    ShowMessageBox(path + "のDllRegisterServer関数が失敗しました．", kComponentErrorCaption, mb::kOk | mb::kIconExclamation);
     return false;
   }
   return true;

@@ -15,8 +15,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pagina_e2e  # noqa: E402
+from message_box import IDOK, IDYES  # noqa: E402
 
-IDOK, IDYES = 1, 6
 SETUP_TITLE = 'Pagina Viewer セットアップ'
 VIEWER_TITLE = 'Pagina Viewer'
 VERSION_TITLE = 'Pagina Viewer のﾊﾞｰｼﾞｮﾝ情報'

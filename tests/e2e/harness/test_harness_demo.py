@@ -4,10 +4,10 @@ keep screenshots."""
 import os
 
 import pagina_e2e
+from message_box import IDYES
 
 DEMO = os.environ.get('PAGINA_DEMO_APP')
 WINDOW = 'ハーネス確認'
-IDYES = 6
 
 
 def test():

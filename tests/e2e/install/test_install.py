@@ -8,10 +8,10 @@ import subprocess
 import tempfile
 
 import pagina_e2e
+from message_box import IDOK, IDYES
 from pagina_e2e import cp932, put, reg
 
 SETUP = os.environ.get('PAGINA_SETUP_EXE')
-IDOK, IDYES = 1, 6
 TITLE = 'テストソフト'
 APP = 'N:\\テストソフト\\'
 ENTRY = 'HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TestSoft'

@@ -9,12 +9,10 @@ import tempfile
 import time
 
 import pagina_e2e
+from message_box import IDNO, IDOK, IDYES
 from pagina_e2e import cp932
 
 SETUP = os.environ.get('PAGINA_SETUP_EXE')
-IDYES = 6
-IDNO = 7
-IDOK = 1
 TITLE = 'テストソフト セットアップ'
 BACK_CAPTION = 'Vornik Setup 98 Standard Version2.20(Build:2463)'
 
