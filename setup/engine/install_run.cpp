@@ -49,11 +49,6 @@ struct RunEnded {};  // the run returns: aborted, or stopped on the user's decis
 
 const char* const kCannotContinue = "セットアップを続行できませんでした．";
 
-bool FileExists(const std::string& path) {
-  std::uint32_t a = 0;
-  return Sys().files.getAttributes(path, a) == 0 && (a & plat::attr::kDirectory) == 0;
-}
-
 std::string ReadScript(const std::string& section, const std::string& key, const std::string& def = "") {
   return ReadProfileValue(section, key, def, G().startup.ScriptPath);
 }
@@ -275,19 +270,24 @@ class Run {
     }
   }
 
-  // Phase 6.
-  std::string ExpandCompressedFile(const std::string& source, std::string target) {
+  // Phase 6. A compressed source is expanded into the temporary folder, and that copy is what gets
+  // copied; the target's AUTO.EXT stands for the name stored in the compressed file.
+  struct Expansion {
+    std::string file;
+    std::string target;
+  };
+  Expansion ExpandCompressedFile(const std::string& source, std::string target) {
     if (PathLastComponent(target) == "AUTO.EXT") {
       std::string stored;
       std::string name = Sys().files.lzExpandedName(source, stored) == 0 && !stored.empty()
                              ? PathLastComponent(stored)
                              : PathLastComponent(source);
-      target = PathFolderPart(target) + "\\" + MapString(name, LCMAP_UPPERCASE);
+      target = PathFolderPart(target) + "\\" + MapString(name, kMapUpperCase);
     }
     const std::string expansion = G().folders.TempFolder + "EXPAND.VST";
     if (FileExists(expansion)) DeleteWithShell(expansion);
     Sys().files.lzExpand(source, expansion);  // a failed expansion shows up as a failed copy
-    return expansion + "," + target;
+    return {expansion, target};
   }
 
   void CopyFiles() {
@@ -346,9 +346,9 @@ class Run {
     bool expanded = false;
     if (EndsWithChar(source, '_')) {
       expanded = true;
-      std::string result = ExpandCompressedFile(source, target);
-      source = BeforeComma(result);
-      target = AfterComma(result);
+      Expansion expansion = ExpandCompressedFile(source, target);
+      source = expansion.file;
+      target = expansion.target;
     }
     Show("ファイルをコピーしています．．．\rCopying -> " + target);
     if (!w_.MainEnabled()) {

@@ -18,7 +18,7 @@ namespace setup {
 
 std::string RecordKeyOf(const std::string& value) { return BeforeComma(value); }
 
-std::string RecordKeyNormal(const std::string& key) { return MapString(key, LCMAP_UPPERCASE); }
+std::string RecordKeyNormal(const std::string& key) { return MapString(key, kMapUpperCase); }
 
 int FindRecordSlot(const std::string& entry, const std::string& section, const std::string& keyWord,
                    const std::string& recordPath) {
@@ -92,11 +92,6 @@ const char* const kInformation[4] = {
     "このファイルをエディタなどで書き換えたり，削除しないでください．",
     "書き換えた場合，アンセットアップ動作の保証はできません．",
 };
-
-bool FileExists(const std::string& path) {
-  std::uint32_t a = 0;
-  return Sys().files.getAttributes(path, a) == 0 && (a & plat::attr::kDirectory) == 0;
-}
 
 // Where the record's entries go: straight into a new file built in memory, or one profile write
 // at a time into a record that is still there (it could not be deleted).

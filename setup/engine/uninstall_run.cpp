@@ -140,10 +140,10 @@ class Run {
       if (writeError != 0 && lowered != 0) Fail("<File> ", path, SystemErrorText(static_cast<std::int32_t>(writeError)));
     }
     const auto& f = G().folders;
-    const bool inSystem = (!f.WindowsFolder.empty() && PosNoCase(MapString(f.WindowsFolder, LCMAP_UPPERCASE),
-                                                                 MapString(path, LCMAP_UPPERCASE)) > 0) ||
-                          (!f.SystemFolder.empty() && PosNoCase(MapString(f.SystemFolder, LCMAP_UPPERCASE),
-                                                                MapString(path, LCMAP_UPPERCASE)) > 0);
+    const bool inSystem = (!f.WindowsFolder.empty() && PosNoCase(MapString(f.WindowsFolder, kMapUpperCase),
+                                                                 MapString(path, kMapUpperCase)) > 0) ||
+                          (!f.SystemFolder.empty() && PosNoCase(MapString(f.SystemFolder, kMapUpperCase),
+                                                                MapString(path, kMapUpperCase)) > 0);
     switch (uninstall::DecideFile(count, lowered, flags, IsComponentFile(path), inSystem)) {
       case uninstall::FileAction::Keep:
         return 0;

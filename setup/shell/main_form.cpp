@@ -22,11 +22,6 @@ const char kCaptionContinue[] = "続行(&C)";
 const char kCaptionSetupContinue[] = "セットアップ続行(&C)";
 const char kCaptionEndOnly[] = "終了(&E)";
 
-bool FileExists(const std::string& path) {
-  std::uint32_t attributes = 0;
-  return Sys().files.getAttributes(path, attributes) == 0 && !(attributes & plat::attr::kDirectory);
-}
-
 std::string FolderWithDelimiter(const std::string& folder) { return AddPathDelimiter(folder, "B"); }
 
 // The registry reference of [DefaultFolder] ReferRegistry: root token, key path, "," value name.

@@ -1,4 +1,4 @@
-// FolderExists, CreateFolderPath and CopyFileReplace.
+// FileExists, FolderExists, CreateFolderPath and CopyFileReplace.
 #include "setup/support/file_primitives.h"
 
 #include <vector>
@@ -7,6 +7,12 @@
 #include "setup/support/uStrOp.h"
 
 namespace setup {
+
+bool FileExists(const std::string& path) {
+  std::uint32_t attributes = 0;
+  return Sys().files.getAttributes(path, attributes) == plat::err::kSuccess &&
+         (attributes & plat::attr::kDirectory) == 0;
+}
 
 bool FolderExists(const std::string& folder) {
   const std::string pattern = RemovePathDelimiter(folder, "B") + "\\*.*";

@@ -1,4 +1,4 @@
-// Folder test, whole-path creation and the replacing copy on which start-up and both runs build.
+// File and folder tests, whole-path creation and the replacing copy on which start-up and both runs build.
 // They never raise and never show a message; the caller decides what to report.
 #pragma once
 
@@ -7,6 +7,9 @@
 #include "platform/sys/types.h"
 
 namespace setup {
+
+// True when path names a file; a folder is not a file.
+bool FileExists(const std::string& path);
 
 // True when folder (with or without final "\") holds at least one entry that is neither hidden
 // nor system; an ordinary folder always does through its "." entry. A file is not a folder.

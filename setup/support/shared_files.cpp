@@ -1,6 +1,7 @@
 // Shared-file counting and component registration.
 #include "setup/support/shared_files.h"
 
+#include "setup/support/file_primitives.h"
 #include "setup/support/globals.h"
 #include "setup/support/registry_access.h"
 #include "setup/support/uStrOp.h"
@@ -12,12 +13,6 @@ const char* const kSharedDllsKey = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersi
 namespace {
 
 const char* const kComponentErrorCaption = "OCX/DLL登録エラー";
-
-bool FileExistsAt(const std::string& path) {
-  std::uint32_t attributes = 0;
-  return Sys().files.getAttributes(path, attributes) == plat::err::kSuccess &&
-         (attributes & plat::attr::kDirectory) == 0;
-}
 
 }  // namespace
 
@@ -37,7 +32,7 @@ int ChangeSharedCount(const std::string& path, bool raise, plat::ErrorCode* writ
   if (openCode == plat::err::kSuccess && !reg.OpenKey(kSharedDllsKey, false)) openCode = plat::err::kFileNotFound;
   if (raise) {
     // A file found in place without a count was put there by an earlier install.
-    if (count == 0 && FileExistsAt(path)) count = 1;
+    if (count == 0 && FileExists(path)) count = 1;
     ++count;
     code = openCode != plat::err::kSuccess ? openCode : reg.WriteInteger(path, count);
   } else {

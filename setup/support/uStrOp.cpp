@@ -34,8 +34,8 @@ char ModeOf(const std::string& mode) { return mode.empty() ? '\0' : mode[0]; }
 }  // namespace
 
 int PosNoCase(const std::string& needle, const std::string& haystack) {
-  const std::string mappedHaystack = MapString(haystack, LCMAP_UPPERCASE);
-  const std::string mappedNeedle = MapString(needle, LCMAP_UPPERCASE);
+  const std::string mappedHaystack = MapString(haystack, kMapUpperCase);
+  const std::string mappedNeedle = MapString(needle, kMapUpperCase);
   return MBPos(mappedNeedle, mappedHaystack);
 }
 
@@ -104,7 +104,7 @@ std::string SystemErrorText(std::int32_t code) {
   // A failure must never be logged without a reason: a code the system has no text for is
   // reported by its number.
   if (message.empty()) message = std::to_string(code);
-  return MapString(message, LCMAP_FULLWIDTH) + "\r\n";
+  return MapString(message, kMapFullWidth) + "\r\n";
 }
 
 }  // namespace setup

@@ -9,8 +9,8 @@
 namespace setup {
 
 // Mapping flags of the system's string mapping.
-constexpr std::uint32_t LCMAP_UPPERCASE = 0x00000200u;
-constexpr std::uint32_t LCMAP_FULLWIDTH = 0x00800000u;
+constexpr std::uint32_t kMapUpperCase = 0x00000200u;
+constexpr std::uint32_t kMapFullWidth = 0x00800000u;
 
 // MBPos after both texts were mapped to upper case: the search used for every token,
 // separator and flag.

@@ -9,6 +9,7 @@
 #include "platform/sys/profile.h"
 #include "setup/engine/script_entries.h"
 #include "setup/support/MBUtils.h"
+#include "setup/support/file_primitives.h"
 #include "setup/support/globals.h"
 #include "setup/support/path_tokens.h"
 #include "setup/support/uIniFile.h"
@@ -178,7 +179,7 @@ class Checker {
     std::string file = Read("Readme", "File");
     if (!file.empty()) {
       std::string path = folder_ + setup::RemovePathDelimiter(file, "T");
-      if (!FileExists(path))
+      if (!setup::FileExists(path))
         Add("Readme", "File", "missing-readme",
             file + " がありません．お読みくださいのページは表示されません．",
             file + " is missing: the read-me page is not shown.");
@@ -237,13 +238,6 @@ class Checker {
     }
   }
 
-  bool FileExists(const std::string& path) {
-    std::vector<plat::DirEntry> entries;
-    if (setup::Sys().files.findFiles(path, entries) != 0) return false;
-    return std::any_of(entries.begin(), entries.end(),
-                       [](const plat::DirEntry& e) { return !(e.attributes & plat::attr::kDirectory); });
-  }
-
   void CheckCopyFiles() {
     int end = ListEnd("CopyFile", "File");
     size_t disk = 1;
@@ -275,7 +269,7 @@ class Checker {
         disksNotGiven.insert(disk);
         continue;
       }
-      if (!FileExists(diskFolder + entry.sourceName))
+      if (!setup::FileExists(diskFolder + entry.sourceName))
         Add("CopyFile", key, "missing-source",
             std::to_string(disk) + "枚目のディスクに " + entry.sourceName + " がありません．",
             entry.sourceName + " is missing from disk " + std::to_string(disk) + ".");

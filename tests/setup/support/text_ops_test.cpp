@@ -118,9 +118,9 @@ TEST_F(TextOps, DelimitersAreWholeCharacters) {
 }
 
 TEST_F(TextOps, MapStringUsesTheSystemMappings) {
-  EXPECT_EQ(MapString("(app)\\ソ", LCMAP_UPPERCASE), "(APP)\\ソ");
-  EXPECT_EQ(MapString("a1", LCMAP_FULLWIDTH), "ａ１");
-  EXPECT_EQ(MapString("", LCMAP_UPPERCASE), "");
+  EXPECT_EQ(MapString("(app)\\ソ", kMapUpperCase), "(APP)\\ソ");
+  EXPECT_EQ(MapString("a1", kMapFullWidth), "ａ１");
+  EXPECT_EQ(MapString("", kMapUpperCase), "");
 }
 
 bool HasHalfWidthLetterOrDigit(const std::string& text) {

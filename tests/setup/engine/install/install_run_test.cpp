@@ -18,6 +18,16 @@ using plat::RegRoot;
 const std::string kApp = "C:\\Program Files\\Sample\\";
 const std::string kCannot = "セットアップを続行できませんでした．";
 
+// SZDD: magic, method 'A', the last character of the name, size, then LZ data with every byte a
+// literal (flag byte 0xFF).
+std::string Szdd(const std::string& data, char last) {
+  std::string h = std::string("SZDD\x88\xF0\x27\x33", 8) + "A" + std::string(1, last);
+  std::uint32_t n = static_cast<std::uint32_t>(data.size());
+  for (int i = 0; i < 4; ++i) h.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+  for (std::size_t i = 0; i < data.size(); i += 8) h += "\xFF" + data.substr(i, 8);
+  return h;
+}
+
 class InstallRunTest : public InstallTest {
  protected:
   void SetUp() override {
@@ -240,17 +250,9 @@ TEST_F(InstallRunTest, CopyFormsAndFlags) {
 }
 
 TEST_F(InstallRunTest, CompressedSourcesAreExpanded) {
-  // SZDD: magic, method 'A', the last character of the name, size, then LZ data with every
-  // byte a literal (flag byte 0xFF).
-  auto szdd = [](const std::string& data, char last) {
-    std::string h = std::string("SZDD\x88\xF0\x27\x33", 8) + "A" + std::string(1, last);
-    std::uint32_t n = static_cast<std::uint32_t>(data.size());
-    for (int i = 0; i < 4; ++i) h.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
-    for (std::size_t i = 0; i < data.size(); i += 8) h += "\xFF" + data.substr(i, 8);
-    return h;
-  };
-  // And one made by a third-party compressor (Debian's mscompress), with back-references, after
-  // the conventional rename: NAME.EXT_ becomes NAME.EX_ with the last character in byte 9.
+  // Two made by Szdd, and one made by a third-party compressor (Debian's mscompress), with
+  // back-references, after the conventional rename: NAME.EXT_ becomes NAME.EX_ with the last
+  // character in byte 9.
   const std::string text = "hello hello hello hello, compressed by another program";
   std::string third;
   {
@@ -270,7 +272,7 @@ TEST_F(InstallRunTest, CompressedSourcesAreExpanded) {
     ASSERT_GT(third.size(), 10u);
     third[9] = 'T';
   }
-  machine().putMedium("D:\\", {{"A.EX_", szdd("program!", 'E')}, {"b.tx_", szdd("text", 't')}, {"C.DA_", third}});
+  machine().putMedium("D:\\", {{"A.EX_", Szdd("program!", 'E')}, {"b.tx_", Szdd("text", 't')}, {"C.DA_", third}});
   Script("[CopyFile]\r\nFile1=(App)A.EX_|A.EXE\r\nFile2=(App)b.tx_\r\nFile3=(App)C.DA_\r\n");
   Run();
   EXPECT_EQ(machine().readFile(kApp + "A.EXE"), "program!");
@@ -278,6 +280,19 @@ TEST_F(InstallRunTest, CompressedSourcesAreExpanded) {
   EXPECT_EQ(machine().readFile(kApp + "C.DAT"), text);
   EXPECT_FALSE(machine().exists("C:\\WINDOWS\\TEMP\\EXPAND.VST"));
   EXPECT_EQ(RecordValue("DeleteFile", "File2"), kApp + "B.TXT");
+}
+
+// The expanded copy and the final target travel apart: a comma in the temporary folder's name
+// is part of a path, not a separator.
+TEST_F(InstallRunTest, CompressedSourceThroughATemporaryFolderWithAComma) {
+  G().folders.TempFolder = "C:\\WINDOWS\\TEMP,1\\";
+  machine().putFolder("C:\\WINDOWS\\TEMP,1");
+  machine().putMedium("D:\\", {{"A.EX_", Szdd("program!", 'E')}, {"B.TX_", Szdd("text", 'T')}});
+  Script("[CopyFile]\r\nFile1=(App)A.EX_|A.EXE\r\nFile2=(App)B.TX_\r\n");
+  Run();
+  EXPECT_EQ(machine().readFile(kApp + "A.EXE"), "program!");
+  EXPECT_EQ(machine().readFile(kApp + "B.TXT"), "text");
+  EXPECT_FALSE(machine().exists("C:\\WINDOWS\\TEMP,1\\EXPAND.VST"));
 }
 
 TEST_F(InstallRunTest, OverwriteRules) {
