@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sys/cp932_chars.h"
+
 namespace viewer {
 
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 }  // namespace
 
 double ReadNumber(std::string_view text) {
@@ -83,8 +84,7 @@ std::string DecimalText(std::int32_t value) { return std::to_string(value); }
 std::string_view SkipCharacters(std::string_view line, std::size_t count) {
   std::size_t pos = 0;
   for (std::size_t n = 0; n < count && pos < line.size(); ++n) {
-    if (IsLeadByte(static_cast<unsigned char>(line[pos])) && pos + 1 < line.size()) pos += 2;
-    else pos += 1;
+    pos += plat::cp932::charLength(line, pos);
   }
   return line.substr(pos);
 }

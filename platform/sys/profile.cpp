@@ -6,11 +6,13 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/sys/cp932_chars.h"
+
 namespace plat {
 
 namespace {
 
-bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+using cp932::charLength;
 
 // The system counts control characters 9..13, ^Z (a DOS end-of-file mark) and the blank as space.
 // None of them can be the second byte of a double-byte character, so trimming bytes is safe.
@@ -24,14 +26,9 @@ std::string trim(const std::string& s) {
   while (b < s.size() && isProfileSpace(static_cast<unsigned char>(s[b]))) ++b;
   size_t e = b;
   for (size_t i = b; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (isLeadByte(c)) {
-      i = std::min(i + 2, s.size());
-      e = i;
-    } else {
-      ++i;
-      if (!isProfileSpace(c)) e = i;
-    }
+    const size_t n = charLength(s, i);
+    if (n == 2 || !isProfileSpace(static_cast<unsigned char>(s[i]))) e = i + n;
+    i += n;
   }
   return s.substr(b, e - b);
 }
@@ -47,13 +44,8 @@ std::string trimLeft(const std::string& s) {
 // 0x83 0x41 (ア) is not 0x83 0x61 (ャ).
 std::string fold(const std::string& s) {
   std::string out(s);
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
-    if (isLeadByte(c)) {
-      ++i;
-    } else if (c >= 'A' && c <= 'Z') {
-      out[i] = static_cast<char>(c + 32);
-    }
+  for (size_t i = 0; i < out.size(); i += charLength(out, i)) {
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + 32);
   }
   return out;
 }
@@ -101,13 +93,8 @@ struct Document {
 // Position of the last "]" of a line that is a character of its own, or npos.
 size_t lastCloseBracket(const std::string& line) {
   size_t found = std::string::npos;
-  for (size_t i = 0; i < line.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    if (isLeadByte(c) && i + 1 < line.size()) {
-      ++i;
-      continue;
-    }
-    if (c == ']') found = i;
+  for (size_t i = 0; i < line.size(); i += charLength(line, i)) {
+    if (line[i] == ']') found = i;
   }
   return found;
 }

@@ -64,11 +64,7 @@ std::vector<std::string> SplitRecordList(const std::string& list) {
   // boundaries, so a trail byte 0x7C is never taken for a separator.
   std::vector<std::string> out;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (IsLeadByte(static_cast<std::uint8_t>(list[i])) && i + 1 < list.size()) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = 0; i < list.size(); i = NextChar(list, i)) {
     if (list[i] == '|') {
       out.push_back(list.substr(start, i - start));
       start = i + 1;

@@ -10,19 +10,6 @@
 namespace setup {
 namespace {
 
-// 0-based index of the last character-boundary "\" or npos.
-std::size_t LastDelimiter(const std::string& path) {
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<std::uint8_t>(path[i])) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (path[i] == '\\') last = i;
-  }
-  return last;
-}
-
 std::string Trim(const std::string& s) {
   std::size_t b = 0, e = s.size();
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -40,26 +27,18 @@ int HexDigit(char c) {
 }  // namespace
 
 std::string PathFolderPart(const std::string& path) {
-  std::size_t p = LastDelimiter(path);
+  std::size_t p = LastCharIndex(path, '\\');
   return p == std::string::npos ? std::string() : path.substr(0, p);
 }
 
 std::string PathLastComponent(const std::string& path) {
-  std::size_t p = LastDelimiter(path);
+  std::size_t p = LastCharIndex(path, '\\');
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 
 bool EndsWithChar(const std::string& text, char ch) {
-  bool last = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsLeadByte(static_cast<std::uint8_t>(text[i])) && i + 1 < text.size()) {
-      ++i;
-      last = false;
-      continue;
-    }
-    last = text[i] == ch;
-  }
-  return last;
+  const std::size_t last = LastCharIndex(text, ch);
+  return last != std::string::npos && last + 1 == text.size();
 }
 
 std::string BeforeComma(const std::string& text) {
@@ -104,7 +83,7 @@ std::string SizeSourceName(const std::string& rawEntry) {
   if (bar > 0) s.erase(bar - 1);
   // Tokens are not replaced yet, so "(App)A.TXT" has no "\": the token ends the folder part.
   // Without this the file would count as missing and the space check would be skipped.
-  if (LastDelimiter(s) == std::string::npos && !s.empty() && s[0] == '(') {
+  if (LastCharIndex(s, '\\') == std::string::npos && !s.empty() && s[0] == '(') {
     int close = MBPos(")", s);
     if (close > 0) return s.substr(close);
   }

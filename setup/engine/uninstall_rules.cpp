@@ -3,26 +3,18 @@
 
 #include <cstddef>
 
+#include "setup/support/MBUtils.h"
+
 namespace setup::uninstall {
 namespace {
-
-bool IsLead(char c) { return G().leadBytes[static_cast<unsigned char>(c)] != 0; }
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Upper-cases single-byte letters only; a double-byte character is copied as it is, so a trail
 // byte that happens to look like a letter is never changed.
 std::string FoldText(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (IsLead(s[i]) && i + 1 < s.size()) {
-      out += s[i];
-      out += s[++i];
-    } else {
-      out += FoldAscii(s[i]);
-    }
-  }
+  std::string out = s;
+  for (std::size_t i = 0; i < out.size(); i = NextChar(out, i)) out[i] = FoldAscii(out[i]);
   return out;
 }
 
@@ -31,20 +23,15 @@ bool ContainsNoCase(const std::string& hay, const std::string& needle) {
   const std::string h = FoldText(hay);
   const std::string n = FoldText(needle);
   if (n.empty()) return false;
-  for (std::size_t i = 0; i + n.size() <= h.size();) {
+  for (std::size_t i = 0; i + n.size() <= h.size(); i = NextChar(h, i)) {
     if (h.compare(i, n.size(), n) == 0) return true;
-    i += (IsLead(h[i]) && i + 1 < h.size()) ? 2 : 1;
   }
   return false;
 }
 
 // Position of the first single-byte character c at or after from; npos when none.
 std::size_t FindChar(const std::string& s, char c, std::size_t from = 0) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (IsLead(s[i]) && i + 1 < s.size()) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = 0; i < s.size(); i = NextChar(s, i)) {
     if (i >= from && s[i] == c) return i;
   }
   return std::string::npos;
@@ -53,35 +40,21 @@ std::size_t FindChar(const std::string& s, char c, std::size_t from = 0) {
 // The parts of a path between separators ("\" and "/", both of which the system accepts).
 std::vector<std::string> SplitParts(const std::string& s) {
   std::vector<std::string> parts;
-  std::string cur;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (IsLead(s[i]) && i + 1 < s.size()) {
-      cur += s[i];
-      cur += s[++i];
-      continue;
-    }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < s.size(); i = NextChar(s, i)) {
     if (s[i] == '\\' || s[i] == '/') {
-      parts.push_back(cur);
-      cur.clear();
-    } else {
-      cur += s[i];
+      parts.push_back(s.substr(start, i - start));
+      start = i + 1;
     }
   }
-  parts.push_back(cur);
+  parts.push_back(s.substr(start));
   return parts;
 }
 
 std::string WithDelimiter(const std::string& folder) {
   if (folder.empty()) return folder;
   // A final 0x5C that is a trail byte is no delimiter.
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < folder.size(); ++i) {
-    if (IsLead(folder[i]) && i + 1 < folder.size()) {
-      ++i;
-      continue;
-    }
-    if (folder[i] == '\\') last = i;
-  }
+  const std::size_t last = LastCharIndex(folder, '\\');
   return (last == folder.size() - 1) ? folder : folder + "\\";
 }
 
@@ -262,11 +235,7 @@ bool IsAbsolutePath(const std::string& path) {
   } else {
     return false;
   }
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (IsLead(rest[i]) && i + 1 < rest.size()) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = 0; i < rest.size(); i = NextChar(rest, i)) {
     const char c = rest[i];
     if (c == '*' || c == '?' || c == ':' || c == '"' || c == '<' || c == '>' || c == '|') return false;
     if (static_cast<unsigned char>(c) < 0x20) return false;
@@ -329,14 +298,7 @@ bool IsProtectedSetupFolder(const std::string& setupFolder, const std::vector<st
 }
 
 std::string FolderOfPath(const std::string& path) {
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (IsLead(path[i]) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (path[i] == '\\') last = i;
-  }
+  const std::size_t last = LastCharIndex(path, '\\');
   return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }
 

@@ -5,31 +5,13 @@
 
 namespace setup {
 
-namespace {
-
-// Byte index of the last "\" that starts a character, or npos.
-std::size_t LastDelimiter(const std::string& path) {
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(path[i]);
-    if (IsLeadByte(b) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (b == '\\') last = i;
-  }
-  return last;
-}
-
-}  // namespace
-
 std::string FolderPart(const std::string& path) {
-  std::size_t p = LastDelimiter(path);
+  std::size_t p = LastCharIndex(path, '\\');
   return p == std::string::npos ? std::string() : path.substr(0, p + 1);
 }
 
 std::string FileNamePart(const std::string& path) {
-  std::size_t p = LastDelimiter(path);
+  std::size_t p = LastCharIndex(path, '\\');
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 

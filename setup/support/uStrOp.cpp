@@ -24,7 +24,7 @@ std::string Extract(const std::string& text, std::int64_t start, std::int64_t co
 bool IsDelimiterAt(const std::string& text, std::size_t pos) {
   if (pos < 1 || pos > text.size() || text[pos - 1] != '\\') return false;
   std::size_t i = 0;
-  while (i < pos - 1) i += IsLeadByte(static_cast<std::uint8_t>(text[i])) ? 2 : 1;
+  while (i < pos - 1) i = NextChar(text, i);
   // i passed pos - 1 exactly when the byte at pos is the trail byte of a double-byte character.
   return i == pos - 1 && !IsLeadByte(static_cast<std::uint8_t>(text[i]));
 }
@@ -86,11 +86,7 @@ std::string SystemErrorText(std::int32_t code) {
   // The system's buffer holds at most 256 bytes; do not keep half of a double-byte character.
   if (message.size() > 256) {
     std::size_t i = 0;
-    while (i < message.size()) {
-      const std::size_t step = IsLeadByte(static_cast<std::uint8_t>(message[i])) ? 2 : 1;
-      if (i + step > 256) break;
-      i += step;
-    }
+    while (i < message.size() && NextChar(message, i) <= 256) i = NextChar(message, i);
     message.resize(i);
   }
   while (!message.empty()) {

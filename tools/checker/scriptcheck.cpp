@@ -44,12 +44,7 @@ bool IsDecimalInteger(const std::string& s) {
 std::vector<std::string> ParenWords(const std::string& text) {
   std::vector<std::string> words;
   for (size_t i = 0; i < text.size();) {
-    auto b = static_cast<std::uint8_t>(text[i]);
-    if (setup::IsLeadByte(b)) {
-      i += 2;
-      continue;
-    }
-    if (b == '(') {
+    if (text[i] == '(') {
       size_t j = i + 1;
       while (j < text.size() && j - i <= 6 &&
              (std::isalpha(static_cast<unsigned char>(text[j])) || text[j] == '_'))
@@ -62,7 +57,7 @@ std::vector<std::string> ParenWords(const std::string& text) {
         continue;
       }
     }
-    ++i;
+    i = setup::NextChar(text, i);
   }
   return words;
 }

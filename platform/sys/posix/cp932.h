@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/cp932_chars.h"
+
 namespace plat::posix {
 
-inline bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// Byte length of the character starting at text[i] (2 for a lead byte followed by another byte).
-inline std::size_t charLength(const std::string& text, std::size_t i) {
-  return (isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-}
+using cp932::charLength;
+using cp932::isLeadByte;
 
 // Splits at "\" and "/" without ever taking a trail byte for a separator. Empty parts are kept.
 std::vector<std::string> splitPath(const std::string& path);

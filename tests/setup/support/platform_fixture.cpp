@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "setup/support/MBUtils.h"
 #include "setup/support/shared_files.h"
 
 #if !defined(_WIN32)
@@ -18,12 +19,10 @@ namespace setup::testing {
 
 namespace {
 
-bool Cp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // Every "\"-terminated prefix of a path, found without taking a trail byte for "\".
 std::vector<std::string> FolderPrefixes(const std::string& path) {
   std::vector<std::string> prefixes;
-  for (std::size_t i = 0; i < path.size(); i += Cp932Lead(static_cast<unsigned char>(path[i])) ? 2 : 1) {
+  for (std::size_t i = 0; i < path.size(); i = NextChar(path, i)) {
     if (path[i] == '\\' && i > 2) prefixes.push_back(path.substr(0, i));
   }
   return prefixes;

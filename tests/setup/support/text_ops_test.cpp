@@ -2,6 +2,7 @@
 // letters; and the system's error texts.
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "setup/support/MBUtils.h"
 #include "setup/support/uStrOp.h"
@@ -48,6 +49,21 @@ TEST_F(TextOps, LeadBytesAreTheCodePageRanges) {
     const bool expected = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     EXPECT_EQ(IsLeadByte(static_cast<std::uint8_t>(b)), expected) << "byte " << b;
   }
+}
+
+// "表" and "ソ" end in 0x5C, the byte of "\".
+TEST_F(TextOps, CharacterStepsNeverLandOnATrailByte) {
+  const std::string text = "a表\\ソ";
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size(); i = NextChar(text, i)) starts.push_back(i);
+  EXPECT_EQ(starts, (std::vector<std::size_t>{0, 1, 3, 4}));
+  EXPECT_EQ(NextChar("\x83", 0), 1u) << "a lead byte at the end stands alone";
+
+  const struct {
+    std::string text;
+    std::size_t last;
+  } cases[] = {{"a表\\ソ", 3}, {"表", std::string::npos}, {"ソ\\", 2}, {"", std::string::npos}};
+  for (const auto& c : cases) EXPECT_EQ(LastCharIndex(c.text, '\\'), c.last) << c.text;
 }
 
 struct ExtractCase {
@@ -124,12 +140,9 @@ TEST_F(TextOps, MapStringUsesTheSystemMappings) {
 }
 
 bool HasHalfWidthLetterOrDigit(const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  // Character by character: a trail byte may look like a letter.
+  for (std::size_t i = 0; i < text.size(); i = NextChar(text, i)) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (IsLeadByte(b)) {
-      ++i;  // the trail byte may look like a letter
-      continue;
-    }
     if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) return true;
   }
   return false;
