@@ -85,8 +85,15 @@ class TfrmMain : public ui::Form {
   void FormClose(ui::CloseAction& action);
 
  private:
-  void ShowStartupError();
+  // The steps of start-up, in order.
+  void FillFolderTable();
+  void PrepareWorkFolder();
+  void CopyScript(bool uninstall);
+  bool ReadHeaderKeys(bool uninstall);  // false on a start-up error
+  void ShowFirstSetupPage();
   void PrepareUninstallPage(const std::string& checkBox);
+
+  void ShowStartupError();
 };
 
 class TfrmBack : public ui::Form {

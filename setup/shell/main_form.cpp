@@ -24,6 +24,11 @@ const char kCaptionEndOnly[] = "終了(&E)";
 
 std::string FolderWithDelimiter(const std::string& folder) { return AddPathDelimiter(folder, "B"); }
 
+// A value of the script that start-up copied into the work folder.
+std::string ReadScript(const std::string& section, const std::string& key, const std::string& def) {
+  return ReadProfileValue(section, key, def, G().startup.ScriptPath);
+}
+
 // The registry reference of [DefaultFolder] ReferRegistry: root token, key path, "," value name.
 // Empty when the key or the value is missing, or the value is not a text.
 std::string ReadRegistryReference(const std::string& reference) {
@@ -50,6 +55,23 @@ std::string ReadRegistryReference(const std::string& reference) {
   std::string text = value.data;
   if (auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
   return text;
+}
+
+// The folder the setup page proposes: the script's default, what the program's earlier install
+// left in VOSET98.INI, or the registry value the script refers to, the later one winning.
+std::string DefaultSetupFolder() {
+  const StartupValues& sv = G().startup;
+  std::string folder = ReadScript("DefaultFolder", "Folder", "(Prg)\\");
+  if (!sv.ProgramID.empty()) {
+    std::string registry = RemovePathDelimiter(G().folders.WindowsFolder, "B") + "\\VOSET98.INI";
+    folder = ReadProfileValue(sv.ProgramID, "Folder", folder, registry);
+  }
+  std::string reference = ReadScript("DefaultFolder", "ReferRegistry", "");
+  if (!reference.empty()) {
+    std::string found = ReadRegistryReference(reference);
+    if (!found.empty()) folder = found;
+  }
+  return folder;
 }
 
 std::string ProgramFilesFolder(const std::string& windowsFolder) {
@@ -100,16 +122,33 @@ void TfrmMain::ShowStartupError() {
   ShowReadmePage(false);
 }
 
+// Start-up runs once, on the first activation: the folder table, the work folder, the copy of the
+// script, the script's header keys, then the first page. A failure shows the start-up error page.
 void TfrmMain::FormActivate() {
   if (!btnEvent.caption().empty()) return;
-  Globals& g = G();
-  FolderTable& ft = g.folders;
-  StartupValues& sv = g.startup;
-  plat::SystemInfo& sys = Sys().system;
   StartupErrors.clear();
-  const std::string argument = FirstArgument;
-
   disableSystemClose();
+  const bool uninstall = FileNamePart(FirstArgument) == "UNSETUP.INI";
+
+  FillFolderTable();
+  G().startup.SetupMode = uninstall ? "UNSETUP" : "SETUP";
+  PrepareWorkFolder();
+  CopyScript(uninstall);
+  if (!StartupErrors.empty() || !ReadHeaderKeys(uninstall)) {
+    ShowStartupError();
+    return;
+  }
+  if (uninstall) {
+    PrepareUninstallPage(ReadScript("UnSetupOption", "CheckBox", "0,0,0,0"));
+    return;
+  }
+  ShowFirstSetupPage();
+}
+
+void TfrmMain::FillFolderTable() {
+  FolderTable& ft = G().folders;
+  StartupValues& sv = G().startup;
+  plat::SystemInfo& sys = Sys().system;
   sv.PlatformId = sys.platformId();
   sv.ProgramFolder = FolderWithDelimiter(FolderPart(sys.programPath()));
 
@@ -142,13 +181,13 @@ void TfrmMain::FormActivate() {
     ft.CommonDesktopFolder = ft.DesktopFolder;
     ft.CommonStartupFolder = ft.StartupFolder;
   }
+}
 
-  const bool uninstall = FileNamePart(argument) == "UNSETUP.INI";
-  sv.SetupMode = uninstall ? "UNSETUP" : "SETUP";
-
+void TfrmMain::PrepareWorkFolder() {
+  StartupValues& sv = G().startup;
   bool reused = true;
   for (int n = 1; n <= 99; ++n) {
-    std::string candidate = ft.TempFolder + "VSTMP" + std::to_string(n) + "\\";
+    std::string candidate = G().folders.TempFolder + "VSTMP" + std::to_string(n) + "\\";
     sv.WorkFolder = candidate;
     if (!FolderExists(candidate)) {
       CreateFolderPath(candidate);
@@ -159,35 +198,31 @@ void TfrmMain::FormActivate() {
   // The last folder is reused when all exist; emptied first, so that an old copy of a script or
   // record in it can never stand in for a missing one.
   if (reused) DeleteWithShell(sv.WorkFolder + "*.*");
+}
 
+void TfrmMain::CopyScript(bool uninstall) {
+  StartupValues& sv = G().startup;
   if (uninstall) {
     sv.ScriptPath = sv.WorkFolder + "UNSETUP.INI";
-    CopyFileReplace(argument, sv.ScriptPath);
+    CopyFileReplace(FirstArgument, sv.ScriptPath);
   } else {
     sv.ScriptPath = sv.WorkFolder + "SETUP.INI";
     if (FileExists(sv.ProgramFolder + "SETUP.INI")) CopyFileReplace(sv.ProgramFolder + "SETUP.INI", sv.ScriptPath);
   }
   if (!FileExists(sv.ScriptPath)) StartupErrors += "【致命的エラー  →  iniファイル読み込み失敗】\r";
-  if (!StartupErrors.empty()) {
-    ShowStartupError();
-    return;
-  }
+}
 
-  const std::string& script = sv.ScriptPath;
-  auto read = [&script](const char* section, const char* key, const std::string& def) {
-    return ReadProfileValue(section, key, def, script);
-  };
-
-  std::string speedText = read("Extend", "SetupSpeed", "400");
+bool TfrmMain::ReadHeaderKeys(bool uninstall) {
+  StartupValues& sv = G().startup;
+  std::string speedText = ReadScript("Extend", "SetupSpeed", "400");
   std::optional<std::int32_t> speed = ParseDecimal(speedText);
   if (!speed) {
     // The pause between steps must be a whole number; without one the runs cannot be paced.
     StartupErrors += "【致命的エラー  →  [Extend] SetupSpeed の値 \"" + speedText + "\" は整数ではありません】\r";
-    ShowStartupError();
-    return;
+    return false;
   }
   sv.SetupSpeed = *speed < 1 ? 1 : *speed;
-  sv.SetupTitle = read("Title", "Setup", "Vornik Setup 98");
+  sv.SetupTitle = ReadScript("Title", "Setup", "Vornik Setup 98");
 
   if (frmBack) {
     for (ui::Label* title : {&frmBack->lblBackTitle1, &frmBack->lblBackTitle2}) {
@@ -196,29 +231,15 @@ void TfrmMain::FormActivate() {
     }
   }
 
-  sv.UnSetupTitle = read("Title", "UnSetup", sv.SetupTitle);
-  std::string folder;
-  if (!uninstall) {
-    folder = read("DefaultFolder", "Folder", "(Prg)\\");
-    sv.ProgramID = read("ProgramID", "ID", "");
-    if (!sv.ProgramID.empty()) {
-      std::string registry = RemovePathDelimiter(ft.WindowsFolder, "B") + "\\VOSET98.INI";
-      folder = ReadProfileValue(sv.ProgramID, "Folder", folder, registry);
-    }
-    std::string reference = read("DefaultFolder", "ReferRegistry", "");
-    if (!reference.empty()) {
-      std::string found = ReadRegistryReference(reference);
-      if (!found.empty()) folder = found;
-    }
-  } else {
-    folder = read("SetupFolder", "Folder", "");
-  }
-  txtFolder.setText(FolderWithDelimiter(ExpandPathTokens(folder)));
+  sv.UnSetupTitle = ReadScript("Title", "UnSetup", sv.SetupTitle);
+  if (!uninstall) sv.ProgramID = ReadScript("ProgramID", "ID", "");
+  txtFolder.setText(FolderWithDelimiter(ExpandPathTokens(uninstall ? ReadScript("SetupFolder", "Folder", "")
+                                                                   : DefaultSetupFolder())));
 
-  const bool optionsEnabled = read("Extend", "Enabled", "") != "False";
+  const bool optionsEnabled = ReadScript("Extend", "Enabled", "") != "False";
   if (!uninstall) {
     for (int n = 1;; ++n) {
-      std::string name = read("ShortCut", ("Name" + std::to_string(n)).c_str(), "");
+      std::string name = ReadScript("ShortCut", "Name" + std::to_string(n), "");
       if (name.empty()) break;
       if (PosNoCase("Dsk)", name) > 0) chkSCutDesktop.setEnabled(optionsEnabled);
       if (PosNoCase("Sta)", name) > 0) chkSCutStartMenu.setEnabled(optionsEnabled);
@@ -226,7 +247,7 @@ void TfrmMain::FormActivate() {
       if (PosNoCase("Sen)", name) > 0) chkSCutSendTo.setEnabled(optionsEnabled);
     }
     sv.MessageText.clear();
-    for (int n = 1; n <= 5; ++n) sv.MessageText += read("TopMessage", ("Message" + std::to_string(n)).c_str(), "") + "\r";
+    for (int n = 1; n <= 5; ++n) sv.MessageText += ReadScript("TopMessage", "Message" + std::to_string(n), "") + "\r";
     if (sv.MessageText == "\r\r\r\r\r") sv.MessageText = "セットアップを行います．\r";
     sv.MessageText += "\r";
     sv.MessageText += "※　処理を開始する前に，必ずすべてのプログラムを終了させてください．";
@@ -246,18 +267,17 @@ void TfrmMain::FormActivate() {
     frmBack->lblBackTitle1.setCaption(title);
     frmBack->lblBackTitle2.setCaption(title);
   }
+  return true;
+}
 
-  if (uninstall) {
-    PrepareUninstallPage(read("UnSetupOption", "CheckBox", "0,0,0,0"));
-    return;
-  }
-
-  std::string readme = sv.ProgramFolder + RemovePathDelimiter(read("Readme", "File", ""), "T");
+// The read-me page when the script names a read-me file that can be read, else the start page.
+void TfrmMain::ShowFirstSetupPage() {
+  std::string readme = G().startup.ProgramFolder + RemovePathDelimiter(ReadScript("Readme", "File", ""), "T");
   std::string data;
   if (FileExists(readme) && Sys().files.readFile(readme, data) == 0) {
     txtReadme.setLines(ReadmeLines(data));
-    fraReadme.setCaption(read("Readme", "Title", ""));
-    std::string bars = read("Readme", "ScrollBars", "ssVertical");
+    fraReadme.setCaption(ReadScript("Readme", "Title", ""));
+    std::string bars = ReadScript("Readme", "ScrollBars", "ssVertical");
     if (bars == "ssVertical") txtReadme.setScrollBars(ui::ScrollBars::Vertical);
     else if (bars == "ssHorizontal") txtReadme.setScrollBars(ui::ScrollBars::Horizontal);
     else if (bars == "ssBoth") txtReadme.setScrollBars(ui::ScrollBars::Both);
