@@ -1,51 +1,30 @@
-// A fresh POSIX machine in a temporary folder, removed after each test.
+// A fresh POSIX machine in a scratch folder, removed after each test.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/sys/posix/posix_machine.h"
+#include "tests/support/scratch_machine.h"
 
 namespace plat::posix {
 
 class MachineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/pagina-posix-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    temp_ = pattern;
-    reset();
-  }
-  void TearDown() override {
-    machine_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(temp_, ignored);
-  }
+  void SetUp() override { scratch_ = std::make_unique<testsupport::ScratchMachine>(); }
+  void TearDown() override { scratch_.reset(); }
   // Starts again with a fresh machine built from this layout.
-  void reset(MachineLayout layout = MachineLayout::typical()) {
-    machine_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(temp_ + "/m", ignored);
-    machine_.emplace(PosixMachine::fresh(temp_ + "/m", std::move(layout)));
-  }
+  void reset(MachineLayout layout = MachineLayout::typical()) { scratch_->reset(std::move(layout)); }
   // The same root opened again, as a later program run would see it.
-  void reopen() {
-    MachineLayout layout = machine_->layout();
-    machine_.reset();
-    machine_.emplace(temp_ + "/m", layout);
-  }
-  PosixMachine& machine() { return *machine_; }
-  std::string root() const { return temp_ + "/m"; }
-  const std::string& temp() const { return temp_; }
+  void reopen() { scratch_->reopen(); }
+  PosixMachine& machine() { return scratch_->machine(); }
+  std::string root() const { return scratch_->root(); }
+  const std::string& temp() const { return scratch_->folder(); }
 
  private:
-  std::string temp_;
-  std::optional<PosixMachine> machine_;
+  std::unique_ptr<testsupport::ScratchMachine> scratch_;
 };
 
 }  // namespace plat::posix

@@ -1,10 +1,8 @@
-// The scenario fixture: a fresh machine in a temporary folder and the program entry over it.
+// The scenario fixture: a fresh scratch machine and the program entry over it.
 #include "shell_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "setup/support/globals.h"
@@ -12,14 +10,6 @@
 namespace shelltest {
 
 namespace {
-
-std::string MakeRoot() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "shell_test_XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
-  return std::string(buffer.data()) + "/machine";
-}
 
 void CaptureTree(ui::Control& c, FormView& view) {
   ControlView v;
@@ -52,9 +42,9 @@ std::string Script(const std::vector<std::string>& lines) {
 }
 
 SetupRun::SetupRun(plat::MachineLayout layout)
-    : root(MakeRoot()),
-      machine(plat::PosixMachine::fresh(root, std::move(layout))),
-      services(machine.services()),
+    : scratch(std::move(layout), "shell_test"),
+      machine(scratch.machine()),
+      services(scratch.services()),
       ui(nullptr),
       app([this] {
         auto b = std::make_unique<ui::headless::HeadlessBackend>(ui::Size{1024, 768});
@@ -62,11 +52,6 @@ SetupRun::SetupRun(plat::MachineLayout layout)
         return b;
       }()) {
   setup::ResetGlobals(services, nullptr);
-}
-
-SetupRun::~SetupRun() {
-  std::error_code ec;
-  std::filesystem::remove_all(std::filesystem::path(root).parent_path(), ec);
 }
 
 void SetupRun::medium(const std::vector<std::pair<std::string, std::string>>& files) {

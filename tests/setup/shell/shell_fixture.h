@@ -10,6 +10,7 @@
 #include "platform/ui/headless/headless_backend.h"
 #include "setup/shell/forms.h"
 #include "setup/shell/program.h"
+#include "tests/support/scratch_machine.h"
 
 namespace shelltest {
 
@@ -33,7 +34,6 @@ std::string Script(const std::vector<std::string>& lines);
 class SetupRun {
  public:
   explicit SetupRun(plat::MachineLayout layout = plat::MachineLayout::typical());
-  ~SetupRun();
 
   // Puts files on the distribution drive beside D:\SETUP.EXE.
   void medium(const std::vector<std::pair<std::string, std::string>>& files);
@@ -47,9 +47,9 @@ class SetupRun {
   FormView main;
   FormView back;
 
-  std::string root;
-  plat::PosixMachine machine;
-  plat::Services services;
+  testsupport::ScratchMachine scratch;
+  plat::PosixMachine& machine;
+  plat::Services& services;
   ui::headless::HeadlessBackend* ui;
   ui::Application app;
   setup::RunHooks hooks;

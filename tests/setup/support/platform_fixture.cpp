@@ -39,10 +39,7 @@ void PlatformTest::SetUp() {
   scratch_ = machine_->scratchFolder();
   scratchKey_ = machine_->scratchKey();
   scratchRoot_ = machine_->scratchRoot();
-  ResetGlobals(*services_, [this](const std::string& text, const std::string& caption, std::uint32_t flags) {
-    boxes_.push_back({text, caption, flags});
-    return 1;  // IDOK
-  });
+  ResetGlobals(*services_, boxes_.handler());
 }
 
 void PlatformTest::TearDown() {

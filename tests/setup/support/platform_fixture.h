@@ -13,14 +13,9 @@
 #include "platform/sys/services.h"
 #include "setup/support/globals.h"
 #include "tests/platform/sys/test_machine.h"
+#include "tests/support/message_boxes.h"
 
 namespace setup::testing {
-
-struct Box {
-  std::string text;
-  std::string caption;
-  std::uint32_t flags = 0;
-};
 
 class PlatformTest : public ::testing::Test {
  protected:
@@ -51,7 +46,7 @@ class PlatformTest : public ::testing::Test {
   // A shared-file count value this test may create; removed again after the test.
   std::string sharedValueName(const std::string& path);
 
-  std::vector<Box> boxes_;
+  testsupport::MessageBoxScript boxes_;
 
  private:
   std::unique_ptr<plat::testing::TestMachine> machine_;

@@ -1,19 +1,15 @@
 // Fuzz target: token expansion, replacement, the case-insensitive search and the delimiter
 // operations on arbitrary bytes must terminate, stay in bounds and keep their invariants.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "platform/sys/posix/posix_machine.h"
 #include "setup/support/MBUtils.h"
 #include "setup/support/globals.h"
 #include "setup/support/path_tokens.h"
 #include "setup/support/uStrOp.h"
+#include "tests/support/scratch_machine.h"
 
 namespace {
 
@@ -21,14 +17,10 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+// A machine with the installer's folder table, for as long as the fuzzer runs.
 struct Machine {
   Machine() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pagina-support-fuzz-XXXXXX").string();
-    Check(mkdtemp(pattern.data()) != nullptr);
-    root = pattern;
-    machine = std::make_unique<plat::PosixMachine>(plat::PosixMachine::fresh(root));
-    services = std::make_unique<plat::Services>(machine->services());
-    setup::ResetGlobals(*services, nullptr);
+    setup::ResetGlobals(scratch.services(), nullptr);
     setup::FolderTable& f = setup::G().folders;
     f.WindowsFolder = "C:\\WINDOWS\\";
     f.ProgramFilesFolder = "C:\\Program Files\\";
@@ -36,15 +28,7 @@ struct Machine {
     f.DesktopFolder = "C:\\WINDOWS\\デスクトップ\\";
     f.CommonStartupFolder = "(Sup)";
   }
-  ~Machine() {
-    services.reset();
-    machine.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  std::string root;
-  std::unique_ptr<plat::PosixMachine> machine;
-  std::unique_ptr<plat::Services> services;
+  testsupport::ScratchMachine scratch;
 };
 
 // Splits the text at its first two "|" bytes (plain byte splits: the parts are arbitrary anyway).

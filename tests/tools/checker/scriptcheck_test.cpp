@@ -3,38 +3,30 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/sys/posix/posix_machine.h"
 #include "setup/support/globals.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/scratch_machine.h"
 
 namespace {
 
 class ScriptCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("scriptcheck-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    machine_ = std::make_unique<plat::PosixMachine>(plat::PosixMachine::fresh(root_.string()));
-    services_ = std::make_unique<plat::Services>(machine_->services());
-    setup::ResetGlobals(*services_, [](const std::string&, const std::string&, std::uint32_t) { return 1; });
+    scratch_ = std::make_unique<testsupport::ScratchMachine>(plat::MachineLayout::typical(), "scriptcheck");
+    setup::ResetGlobals(scratch_->services(), boxes_.handler());
   }
-  void TearDown() override {
-    machine_.reset();
-    std::filesystem::remove_all(root_);
-  }
+  void TearDown() override { scratch_.reset(); }
 
   // The codes found for a script on drive E:, with the named files beside it.
   std::vector<std::string> Check(const std::string& script, const std::vector<std::string>& files = {},
                                  const std::vector<std::string>& disk2 = {}) {
-    machine_->putFile("E:\\SETUP.INI", script);
-    for (const auto& f : files) machine_->putFile("E:\\" + f, "x");
-    for (const auto& f : disk2) machine_->putFile("F:\\" + f, "x");
-    services_->profiles.flush();  // the script was replaced behind the engine's back
+    scratch_->machine().putFile("E:\\SETUP.INI", script);
+    for (const auto& f : files) scratch_->machine().putFile("E:\\" + f, "x");
+    for (const auto& f : disk2) scratch_->machine().putFile("F:\\" + f, "x");
+    scratch_->services().profiles.flush();  // the script was replaced behind the engine's back
     scriptcheck::Input input{"E:\\SETUP.INI", {}};
     if (!disk2.empty()) input.disks.push_back("F:\\");
     std::vector<std::string> codes;
@@ -46,9 +38,8 @@ class ScriptCheckTest : public ::testing::Test {
     return codes;
   }
 
-  std::filesystem::path root_;
-  std::unique_ptr<plat::PosixMachine> machine_;
-  std::unique_ptr<plat::Services> services_;
+  std::unique_ptr<testsupport::ScratchMachine> scratch_;
+  testsupport::MessageBoxScript boxes_;
 };
 
 using Codes = std::vector<std::string>;
