@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sys/profile.h"
-#include "tests/platform/profile/memory_files.h"
+#include "tests/support/memory_files.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ Profile makeProfile(int keys) {
 
 void EngineReadAll(benchmark::State& state) {
   Profile p = makeProfile(static_cast<int>(state.range(0)));
-  plat::testing::MemoryFiles fs;
+  testsupport::MemoryFiles fs;
   fs.put(kFile, p.text);
   plat::ProfileStore store(fs);
   store.read(kFile, "Section0", "Key0", "");  // parsed once, outside the timing
@@ -47,7 +47,7 @@ void EngineReadAll(benchmark::State& state) {
 
 void EngineParseAndReadAll(benchmark::State& state) {
   Profile p = makeProfile(static_cast<int>(state.range(0)));
-  plat::testing::MemoryFiles fs;
+  testsupport::MemoryFiles fs;
   fs.put(kFile, p.text);
   plat::ProfileStore store(fs);
   for (auto _ : state) {

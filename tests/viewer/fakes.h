@@ -1,15 +1,15 @@
-// Stand-ins for the viewer's tests: an in-memory disk, a shell and system that record their
+// Stand-ins for the viewer's tests: the in-memory disk, a shell and system that record their
 // calls, and a scripted main window that keeps what the viewer shows.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/sys/services.h"
+#include "tests/support/memory_files.h"
+#include "tests/support/message_boxes.h"
 #include "viewer/dialogs.h"
 #include "viewer/host.h"
 #include "viewer/imageinfo.h"
@@ -17,64 +17,7 @@
 
 namespace viewer::testing {
 
-// Paths are compared as written (tests use one spelling per file).
-class MemoryFiles : public plat::FileSystem {
- public:
-  std::map<std::string, std::string> files;
-  std::set<std::string> readOnly;
-  std::uint64_t clock = 1;
-  std::map<std::string, plat::FileTime> times;
-
-  void put(const std::string& path, const std::string& data) {
-    files[path] = data;
-    times[path] = ++clock;
-  }
-
-  plat::ErrorCode findFiles(const std::string&, std::vector<plat::DirEntry>&) override { return plat::err::kFileNotFound; }
-  plat::ErrorCode getAttributes(const std::string& path, std::uint32_t& a) override {
-    if (!files.count(path)) return plat::err::kFileNotFound;
-    a = readOnly.count(path) ? plat::attr::kReadOnly : plat::attr::kArchive;
-    return 0;
-  }
-  plat::ErrorCode setAttributes(const std::string&, std::uint32_t) override { return plat::err::kAccessDenied; }
-  plat::ErrorCode createDirectory(const std::string&) override { return plat::err::kAccessDenied; }
-  plat::ErrorCode removeDirectory(const std::string&) override { return plat::err::kAccessDenied; }
-  plat::ErrorCode deleteFile(const std::string& path) override { return files.erase(path) ? 0 : plat::err::kFileNotFound; }
-  plat::ErrorCode copyFile(const std::string&, const std::string&, bool) override { return plat::err::kAccessDenied; }
-  plat::ErrorCode moveFile(const std::string&, const std::string&) override { return plat::err::kAccessDenied; }
-  plat::ErrorCode readFile(const std::string& path, std::string& data) override {
-    auto it = files.find(path);
-    if (it == files.end()) return plat::err::kFileNotFound;
-    ++reads[path];
-    data = it->second;
-    return 0;
-  }
-  plat::ErrorCode writeFile(const std::string& path, const std::string& data) override {
-    if (path.empty()) return plat::err::kInvalidName;
-    if (readOnly.count(path)) return plat::err::kAccessDenied;
-    put(path, data);
-    return 0;
-  }
-  plat::ErrorCode stamp(const std::string& path, plat::FileStamp& out) override {
-    auto it = files.find(path);
-    if (it == files.end()) return plat::err::kFileNotFound;
-    out.size = it->second.size();
-    out.lastWrite = times[path];
-    return 0;
-  }
-  plat::ErrorCode setLastWriteTime(const std::string& path, plat::FileTime t) override {
-    times[path] = t;
-    return 0;
-  }
-  plat::ErrorCode freeSpaceExtended(const std::string&, std::uint64_t&) override { return plat::err::kProcNotFound; }
-  plat::ErrorCode freeSpaceClusters(const std::string&, std::uint64_t&) override { return plat::err::kInvalidDrive; }
-  std::string currentDirectory() override { return "C:\\"; }
-  plat::ErrorCode shellDelete(const std::string&) override { return plat::err::kAccessDenied; }
-  plat::ErrorCode lzExpand(const std::string&, const std::string&) override { return plat::err::kAccessDenied; }
-  plat::ErrorCode lzExpandedName(const std::string&, std::string&) override { return plat::err::kAccessDenied; }
-
-  std::map<std::string, int> reads;
-};
+using testsupport::MemoryFiles;
 
 struct ExecuteCall {
   std::string verb, file, parameters, directory;
@@ -122,19 +65,13 @@ class FixedSystem : public plat::SystemInfo {
   }
 };
 
-struct MessageBoxCall {
-  std::string text, caption;
-  std::uint32_t flags;
-};
-
 // The main window as a model: what is shown, and scripts for the modal dialogs.
 class ScriptedHost : public ViewerHost {
  public:
   explicit ScriptedHost(MemoryFiles& files) : files_(files) {}
 
   ViewerApp* app = nullptr;  // for resizes caused by geometry changes
-  std::vector<MessageBoxCall> boxes;
-  std::vector<int> answers;  // answers to the next message boxes; OK when none are left
+  testsupport::MessageBoxScript boxes;  // the boxes shown, and answers to the next ones
   std::vector<std::string> events;  // order of dialogs and the main window's first showing
   std::string panel1, panel2;
   std::string picture;  // the file shown by Picture2
@@ -157,12 +94,8 @@ class ScriptedHost : public ViewerHost {
   std::function<void(VersionDialog&)> onVersion;
 
   int messageBox(const std::string& text, const std::string& caption, std::uint32_t flags) override {
-    boxes.push_back({text, caption, flags});
     events.push_back("box:" + text);
-    if (answers.empty()) return 1;
-    int a = answers.front();
-    answers.erase(answers.begin());
-    return a;
+    return boxes.show(text, caption, flags);
   }
   void setStatusPanel(int panel, const std::string& text) override { (panel == 1 ? panel1 : panel2) = text; }
   std::vector<std::string> loaded;  // every path handed to the decoder

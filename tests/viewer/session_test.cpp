@@ -362,7 +362,7 @@ TEST_F(Session, EditWithoutChangesAsksBeforeOverwriting) {
   const std::string before = files.files[kBook];
   for (int answer : {2, 1}) {  // Cancel, then OK
     host.boxes.clear();
-    host.answers = {answer};
+    host.boxes.answer({answer});
     host.onBookData = [&](BookDataDialog& d) {
       EXPECT_EQ(d.txtbooktitle, "風の本");
       EXPECT_EQ(d.txtallpage, "3");

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "platform/sys/profile.h"
-#include "tests/platform/profile/memory_files.h"
+#include "tests/support/memory_files.h"
 
 namespace plat {
 namespace {
 
-using plat::testing::MemoryFiles;
+using testsupport::MemoryFiles;
 
 const char kFile[] = "C:\\P.INI";
 
@@ -75,7 +75,7 @@ TEST(ProfileRead, MultiMegabyteValueInOnePass) {
   ProfileStore store(fs);
   EXPECT_EQ(store.read(kFile, "S", "K", ""), big);
   EXPECT_EQ(store.read(kFile, "S", "L", ""), "1");
-  EXPECT_EQ(fs.reads, 1);
+  EXPECT_EQ(fs.totalReads(), 1);
 }
 
 struct WriteCase {
@@ -149,7 +149,7 @@ TEST(ProfileCache, ChangeBehindTheStoreIsSeen) {
   fs.put(kFile, "[S]\r\nK=2\r\n");
   EXPECT_EQ(store.read(kFile, "S", "K", ""), "2");
   // Same write time, other size.
-  fs.files[kFile].data = "[S]\r\nK=33\r\n";
+  fs.files[kFile] = "[S]\r\nK=33\r\n";
   EXPECT_EQ(store.read(kFile, "S", "K", ""), "33");
   // Deleted behind our back.
   fs.files.erase(kFile);
@@ -165,10 +165,10 @@ TEST(ProfileCache, UnchangedFileIsParsedOnce) {
   fs.put(kFile, "[S]\r\nK=1\r\n");
   ProfileStore store(fs);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(store.read(kFile, "S", "K", ""), "1");
-  EXPECT_EQ(fs.reads, 1);
+  EXPECT_EQ(fs.totalReads(), 1);
   store.flush();
   EXPECT_EQ(store.read(kFile, "S", "K", ""), "1");
-  EXPECT_EQ(fs.reads, 2);
+  EXPECT_EQ(fs.totalReads(), 2);
 }
 
 TEST(ProfileNames, ListsInFileOrder) {

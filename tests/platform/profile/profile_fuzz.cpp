@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/sys/profile.h"
-#include "tests/platform/profile/memory_files.h"
+#include "tests/support/memory_files.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string asRead(std::string v) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  plat::testing::MemoryFiles fs;
+  testsupport::MemoryFiles fs;
   fs.put(kFile, text);
   plat::ProfileStore store(fs);
 
