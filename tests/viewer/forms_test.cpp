@@ -4,21 +4,14 @@
 
 #include "platform/ui/headless/headless_backend.h"
 #include "platform/ui/headless/viewer_headless.h"
+#include "tests/viewer/bitmap_fixture.h"
 #include "tests/viewer/fakes.h"
 #include "viewer/forms.h"
 
 namespace viewer {
 namespace {
 
-std::string Le32(std::uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
-std::string Bitmap(std::int32_t w, std::int32_t h) {
-  std::string s = "BM" + Le32(0) + Le32(0) + Le32(54) + Le32(40) + Le32(w) + Le32(h) + std::string("\x01\x00\x18\x00", 4);
-  return s + std::string(54 - s.size(), '\0');
-}
+using testing::BmpHeader;
 
 template <typename T>
 T& Get(ui::Control& root, const std::string& name) {
@@ -55,7 +48,7 @@ class Windows : public ::testing::Test {
     b.booktitle = "表紙の本";
     b.allpage = static_cast<std::int16_t>(pages);
     b.bookcover = "D:\\scan\\p001.bmp";
-    for (int p = 1; p <= pages; ++p) files.put("D:\\scan\\p00" + std::to_string(p) + ".bmp", Bitmap(w, h));
+    for (int p = 1; p <= pages; ++p) files.put("D:\\scan\\p00" + std::to_string(p) + ".bmp", BmpHeader(w, h));
     files.put("D:\\scan\\book.pgd", FormatBookData(b));
   }
 

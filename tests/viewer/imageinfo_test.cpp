@@ -1,6 +1,7 @@
 // Picture sizes from headers, and the files that must be refused without harm.
 #include <gtest/gtest.h>
 
+#include "tests/viewer/bitmap_fixture.h"
 #include "viewer/imageinfo.h"
 
 namespace viewer {
@@ -12,17 +13,8 @@ std::string Bytes(std::initializer_list<int> b) {
   return s;
 }
 
-std::string Le32(std::uint32_t v) {
-  return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int((v >> 24) & 0xFF)});
-}
-
-// A bitmap header: file header and a 40-byte info header.
-std::string BmpHeader(std::int32_t w, std::int32_t h, int bits = 24) {
-  std::string s = "BM" + Le32(0) + Le32(0) + Le32(54) + Le32(40) + Le32(static_cast<std::uint32_t>(w)) +
-                  Le32(static_cast<std::uint32_t>(h)) + Bytes({1, 0, bits, 0}) + Le32(0);
-  s += std::string(54 - s.size(), '\0');
-  return s;
-}
+using testing::BmpHeader;
+using testing::Le32;
 
 // SOI, an APP0 segment, then a baseline frame header.
 std::string JpegHeader(int w, int h, int frameMarker = 0xC0) {

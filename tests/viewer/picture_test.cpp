@@ -1,6 +1,7 @@
 // Decoding pages and keeping them: real pixels, hostile files, and no second decode on resize.
 #include <gtest/gtest.h>
 
+#include "tests/viewer/bitmap_fixture.h"
 #include "tests/viewer/fakes.h"
 #include "tests/viewer/jpeg_fixture.h"
 #include "viewer/jpeg_decode.h"
@@ -9,21 +10,7 @@
 namespace viewer {
 namespace {
 
-std::string Le32(std::uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
-
-// A bitmap with a palette or true colour pixels; `rows` are bottom-up as stored.
-std::string Bmp(std::int32_t w, std::int32_t h, int bits, const std::string& palette, const std::string& rows) {
-  const std::uint32_t offset = 54 + static_cast<std::uint32_t>(palette.size());
-  std::string s = "BM" + Le32(offset + rows.size()) + Le32(0) + Le32(offset) + Le32(40) + Le32(w) +
-                  Le32(static_cast<std::uint32_t>(h)) + std::string("\x01\x00", 2) + static_cast<char>(bits) +
-                  std::string(1, '\0') + Le32(0) + Le32(rows.size()) + Le32(2835) + Le32(2835) +
-                  Le32(static_cast<std::uint32_t>(palette.size() / 4)) + Le32(0);
-  return s + palette + rows;
-}
+using testing::Bmp;
 
 TEST(Decode, BitmapsOfEveryDepthGiveTopRowFirstRgb) {
   // 2 × 2 pixels; bottom row stored first. Top row: red, green; bottom row: blue, white.

@@ -2,6 +2,7 @@
 // with a scripted main window.
 #include <gtest/gtest.h>
 
+#include "tests/viewer/bitmap_fixture.h"
 #include "tests/viewer/fakes.h"
 #include "viewer/bookfile.h"
 #include "viewer/number.h"
@@ -18,17 +19,8 @@ using testing::ScriptedHost;
 const char kProfile[] = "C:\\Program Files\\Pagina\\PaginaV1.ini";
 const char kBook[] = "D:\\scan\\book.pgd";
 
-std::string Le32(std::uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
-
-// The header of a 24-bit bitmap of w × h pixels: all the scripted window reads.
-std::string Bitmap(std::int32_t w, std::int32_t h) {
-  std::string s = "BM" + Le32(0) + Le32(0) + Le32(54) + Le32(40) + Le32(w) + Le32(h) + std::string("\x01\x00\x18\x00", 4);
-  return s + std::string(54 - s.size(), '\0');
-}
+// The scripted window reads only a bitmap's header.
+using testing::BmpHeader;
 
 class Session : public ::testing::Test {
  protected:
@@ -52,7 +44,7 @@ class Session : public ::testing::Test {
     for (int p = 1; p <= pages; ++p) {
       char name[32];
       std::snprintf(name, sizeof name, "D:\\scan\\p%03d.bmp", p);
-      files.put(name, Bitmap(100 + p, 80));
+      files.put(name, BmpHeader(100 + p, 80));
     }
     files.put(kBook, FormatBookData(b));
     return b;
@@ -178,7 +170,7 @@ TEST_F(Session, PageThatIsNotAPictureShowsAnEmptyFrame) {
 
 TEST_F(Session, HostilePagesNeverReachTheDecoderAndResizesReadNothingAgain) {
   StartWithBook(4);
-  files.put("D:\\scan\\p002.bmp", Bitmap(100000, 100000));
+  files.put("D:\\scan\\p002.bmp", BmpHeader(100000, 100000));
   files.put("D:\\scan\\p003.bmp", "");
   app.run(Command::GoPage);
   app.run(Command::GoPage);
@@ -193,7 +185,7 @@ TEST_F(Session, HostilePagesNeverReachTheDecoderAndResizesReadNothingAgain) {
   app.resize();
   app.resize();
   EXPECT_EQ(files.reads["D:\\scan\\p004.bmp"], reads + 2);  // the window's own loads only
-  files.put("D:\\scan\\p004.bmp", Bitmap(10, 10));  // rewritten: checked again
+  files.put("D:\\scan\\p004.bmp", BmpHeader(10, 10));  // rewritten: checked again
   app.resize();
   EXPECT_EQ(host.pictureW, 150);
 }
@@ -230,7 +222,7 @@ TEST_F(Session, LayoutFollowsThePictureSize) {
   host.innerW = 1600;  // p001 is 101 pixels = 1515 twips wide: between Wa - Wv and Wa
   app.resize();
   EXPECT_EQ(host.layout.barCase, BarCase::None);
-  files.put("D:\\scan\\p002.bmp", Bitmap(400, 400));
+  files.put("D:\\scan\\p002.bmp", BmpHeader(400, 400));
   app.run(Command::GoPage);
   EXPECT_EQ(host.layout.barCase, BarCase::Both);
   EXPECT_EQ(host.layout.hbar.max, 6000 - (1600 - 252));
@@ -554,7 +546,7 @@ TEST_F(Session, BookmarkSaveJumpAndCancel) {
 TEST_F(Session, BookmarkBeyondTheLastPage) {
   StartWithBook(10);
   m.book.markpage[0] = 15;
-  files.put("D:\\scan\\p015.bmp", Bitmap(10, 10));
+  files.put("D:\\scan\\p015.bmp", BmpHeader(10, 10));
   host.onBookmark = [](BookmarkDialog& d) { d.jump(1); };
   app.run(Command::Markset);
   EXPECT_EQ(m.curpage, 15);

@@ -9,17 +9,13 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless/headless_backend.h"
+#include "tests/support/headless_app.h"
 
 namespace {
 
 using ui::headless::HeadlessBackend;
 
-struct Fixture {
-  HeadlessBackend* ui;
-  ui::Application app;
-  Fixture() : Fixture(std::make_unique<HeadlessBackend>()) {}
-  explicit Fixture(std::unique_ptr<HeadlessBackend> b) : ui(b.get()), app(std::move(b)) {}
-};
+using Fixture = testsupport::HeadlessApp;
 
 class Dialog : public ui::Form {
  public:
