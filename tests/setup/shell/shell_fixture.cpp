@@ -42,15 +42,10 @@ std::string Script(const std::vector<std::string>& lines) {
 }
 
 SetupRun::SetupRun(plat::MachineLayout layout)
-    : scratch(std::move(layout), "shell_test"),
+    : HeadlessApp(std::make_unique<ui::headless::HeadlessBackend>(ui::Size{1024, 768})),
+      scratch(std::move(layout), "shell_test"),
       machine(scratch.machine()),
-      services(scratch.services()),
-      ui(nullptr),
-      app([this] {
-        auto b = std::make_unique<ui::headless::HeadlessBackend>(ui::Size{1024, 768});
-        ui = b.get();
-        return b;
-      }()) {
+      services(scratch.services()) {
   setup::ResetGlobals(services, nullptr);
 }
 

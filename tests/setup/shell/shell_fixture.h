@@ -10,6 +10,7 @@
 #include "platform/ui/headless/headless_backend.h"
 #include "setup/shell/forms.h"
 #include "setup/shell/program.h"
+#include "tests/support/headless_app.h"
 #include "tests/support/scratch_machine.h"
 
 namespace shelltest {
@@ -31,7 +32,8 @@ FormView Capture(ui::Form& form);
 // A script file's text from lines (CRLF line ends).
 std::string Script(const std::vector<std::string>& lines);
 
-class SetupRun {
+// The application and its headless backend (ui) come first: they outlive the machine.
+class SetupRun : public testsupport::HeadlessApp {
  public:
   explicit SetupRun(plat::MachineLayout layout = plat::MachineLayout::typical());
 
@@ -50,8 +52,6 @@ class SetupRun {
   testsupport::ScratchMachine scratch;
   plat::PosixMachine& machine;
   plat::Services& services;
-  ui::headless::HeadlessBackend* ui;
-  ui::Application app;
   setup::RunHooks hooks;
 };
 
