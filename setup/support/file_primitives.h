@@ -1,4 +1,5 @@
-// File and folder tests, whole-path creation and the replacing copy on which start-up and both runs build.
+// File and folder tests, whole-path creation and the replacing copy on which start-up and both
+// runs build.
 // They never raise and never show a message; the caller decides what to report.
 #pragma once
 
