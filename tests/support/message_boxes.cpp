@@ -11,15 +11,10 @@ int MessageBoxScript::show(const std::string& text, const std::string& caption, 
   return answer;
 }
 
-std::vector<std::string> MessageBoxScript::captions() const {
-  std::vector<std::string> out;
-  for (const Box& b : shown_) out.push_back(b.caption);
-  return out;
-}
-
-std::vector<std::string> MessageBoxScript::texts() const {
-  std::vector<std::string> out;
-  for (const Box& b : shown_) out.push_back(b.text);
+std::vector<Box> MessageBoxScript::captioned(const std::string& caption) const {
+  std::vector<Box> out;
+  for (const Box& b : shown_)
+    if (b.caption == caption) out.push_back(b);
   return out;
 }
 

@@ -45,8 +45,8 @@ class MessageBoxScript {
   const Box& operator[](std::size_t i) const { return shown_.at(i); }
   std::vector<Box>::const_iterator begin() const { return shown_.begin(); }
   std::vector<Box>::const_iterator end() const { return shown_.end(); }
-  std::vector<std::string> captions() const;
-  std::vector<std::string> texts() const;
+  // The boxes shown with this caption, in order.
+  std::vector<Box> captioned(const std::string& caption) const;
   // Forgets the boxes shown so far (the answers still queued stay).
   void clear() { shown_.clear(); }
 
