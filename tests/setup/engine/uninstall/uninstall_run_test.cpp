@@ -113,8 +113,8 @@ TEST_F(UninstallRun, FailuresAreLoggedAndTheRunGoesOn) {
   M().putFile(kApp + "NEXT.DAT", "x");
   M().putFile(kSys + "SHR3.DAT", "x");
   SetShared(kSys + "SHR3.DAT", 3);
-  M().addFault({"shellDelete", "LOCKED.DAT", 1, plat::err::kSharingViolation, true});
-  M().addFault({"writeValue", "SHR3.DAT", 1, plat::err::kAccessDenied, true});
+  M().addFault({plat::Op::ShellDelete, "LOCKED.DAT", 1, plat::err::kSharingViolation, true});
+  M().addFault({plat::Op::WriteValue, "SHR3.DAT", 1, plat::err::kAccessDenied, true});
   Record({Files({kApp + "LOCKED.DAT", kSys + "SHR3.DAT,/S", kApp + "NEXT.DAT"}),
           Shortcuts({kApp + "GONE.lnk"})});
   const RunOutcome out = Run();
@@ -318,7 +318,7 @@ TEST_F(UninstallRun, DeleteAllWithALockedFile) {
   windows.visible = {true, false, false, false};
   M().putFile(kApp + "LOCKED.DAT", "busy");
   M().putFile(kApp + "Sub\\FREE.DAT", "x");
-  M().addFault({"shellDeleteItem", "LOCKED.DAT", 1, plat::err::kSharingViolation, true});
+  M().lockFile(kApp + "LOCKED.DAT");
   Record({Files({kApp + "NOTHERE.EXE,/L"})});
   answers["警告"] = 6;
   const RunOutcome out = Run();
