@@ -99,7 +99,7 @@ class Run {
   }
 
   bool TakeSetupFolder() {
-    const std::string text = uninstall::WithBackslashes(w_.setupFolderText());
+    const std::string text = uninstall::LocalFormOfPath(w_.setupFolderText(), false);
     // A relative or malformed folder is no folder: removing it would act on whatever the
     // current folder happens to be. A record names its own folder only: one lying elsewhere
     // (copied, or made up) would otherwise empty whatever folder it names.

@@ -670,5 +670,42 @@ TEST_F(InstallRunTest, RefusalsAreLoggedAndTheRunStillRecords) {
   }
 }
 
+// A folder typed with "/" is recorded in the system's spelling, which the uninstall accepts.
+TEST_F(InstallRunTest, AFolderTypedWithSlashesIsRecordedWithBackslashes) {
+  machine().putMedium("D:\\", {{"A.DAT", "a"}});
+  Script("[CopyFile]\r\nFile1=(App)A.DAT\r\n[MakeFolder]\r\nFolder1=(App)Data\r\n");
+  windows.folder = "C:/Apps/X";
+  Run();
+  const std::string record = "C:\\Apps\\X\\UNSETUP.INI";
+  ASSERT_TRUE(machine().fileExists(record));
+  EXPECT_TRUE(machine().fileExists("C:\\Apps\\X\\A.DAT"));
+  EXPECT_EQ(ReadProfileValue("SetupFolder", "Folder", "", record), "C:\\Apps\\X\\");
+  EXPECT_EQ(ReadProfileValue("DeleteFile", "File1", "", record), "C:\\Apps\\X\\A.DAT");
+  EXPECT_EQ(ReadProfileValue("DeleteFolder", "Folder1", "", record), "C:\\Apps\\X\\Data\\");
+  EXPECT_EQ(ReadProfileValue("SAMPLE01", "Folder", "", "C:\\WINDOWS\\VOSET98.INI"), "C:\\Apps\\X\\");
+}
+
+// An empty entry name would write onto the system's list of programs itself: nothing is written
+// there, and the failure is shown.
+TEST_F(InstallRunTest, AnEmptyEntryNameLeavesTheUninstallListAlone) {
+  const std::string list = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  for (const char* script : {"[Title]\r\nUnSetupKey=\r\n", ""}) {
+    SCOPED_TRACE(script);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(sys().registry.createKey(plat::RegRoot::LocalMachine, list), 0u);
+    if (!*script) G().startup.UnSetupTitle = "";  // the entry name defaults to the uninstall title
+    Script(script);
+    answers = {mb::kIdYes};
+    Run();
+    std::vector<std::string> values;
+    ASSERT_EQ(sys().registry.listValues(plat::RegRoot::LocalMachine, list, values), 0u);
+    EXPECT_TRUE(values.empty()) << values.size();
+    EXPECT_EQ(windows.details,
+              "<Registry> HKEY_LOCAL_MACHINE\\" + list + "\\\r\n" + SystemErrorText(1010) + "\r\n");
+    EXPECT_TRUE(RecordExists());
+  }
+}
+
 }  // namespace
 }  // namespace setup::testing
