@@ -1,0 +1,69 @@
+// Reading a setup script and its medium for the script tools.
+#include "tools/script/script_reading.h"
+
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <filesystem>
+
+#include "setup/support/path_tokens.h"
+#include "setup/support/uIniFile.h"
+
+namespace scripttools {
+
+namespace fs = std::filesystem;
+
+std::string ScriptFileProblem(const std::string& hostPath, const std::string& shownName, const std::string& lang) {
+  const bool ja = lang == "ja";
+  std::error_code ec;
+  fs::file_status status = fs::status(hostPath, ec);
+  if (ec || !fs::exists(status))
+    return ja ? shownName + ": スクリプトがありません．" : shownName + ": no such file.";
+  if (!fs::is_regular_file(status))
+    return ja ? shownName + ": ファイルではありません．" : shownName + ": not a file.";
+  std::ifstream in(hostPath, std::ios::binary);
+  if (!in) return ja ? shownName + ": スクリプトを読めません．" : shownName + ": cannot read the script.";
+  // A script is CP932 text, which never holds a zero byte; the installer would read such a file
+  // as a few broken lines.
+  char buffer[65536];
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    if (std::memchr(buffer, 0, static_cast<std::size_t>(in.gcount())) != nullptr)
+      return ja ? shownName + ": テキストファイルではありません(バイナリファイルです)．"
+                : shownName + ": a binary file, not a setup script.";
+  }
+  return "";
+}
+
+std::string MediumFolderProblem(const std::string& hostPath, const std::string& lang) {
+  std::error_code ec;
+  if (fs::is_directory(hostPath, ec)) return "";
+  return lang == "ja" ? hostPath + ": ディスクのフォルダがありません．" : hostPath + ": no such disk folder.";
+}
+
+int ListEnd(const std::string& scriptPath, const std::string& section, const std::string& word) {
+  int n = 1;
+  while (!setup::ReadProfileValue(section, word + std::to_string(n), "", scriptPath).empty()) ++n;
+  return n;
+}
+
+std::vector<ScriptCopyEntry> ReadCopyEntries(const std::string& scriptPath) {
+  std::vector<ScriptCopyEntry> out;
+  int disk = 1;
+  for (int n = 1;; ++n) {
+    ScriptCopyEntry e;
+    e.number = n;
+    e.key = "File" + std::to_string(n);
+    e.raw = setup::ReadProfileValue("CopyFile", e.key, "", scriptPath);
+    if (e.raw.empty()) break;
+    e.expanded = setup::ExpandPathTokens(e.raw);
+    e.entry = setup::ParseCopyEntry(e.expanded);
+    if (e.entry.diskChange) ++disk;
+    e.disk = disk;
+    e.compressed = setup::EndsWithChar(e.entry.sourceName, '_');
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+}  // namespace scripttools
