@@ -238,7 +238,12 @@ class User : public ui::headless::HeadlessBackend {
 
   bool DriveMain(setup::TfrmMain& main) {
     const std::string caption = main.btnEvent.caption();
-    if (caption == "セットアップ開始(&S)") {
+    if (!main.btnEvent.enabled()) {
+      // Start-up refused: its page says why, and only the end button works.
+      if (!main.btnEnd.visible() || !main.btnEnd.enabled()) return false;
+      startupError = main.lblMessage.caption();
+      main.btnEnd.click();
+    } else if (caption == "セットアップ開始(&S)") {
       if (!options_.folder.empty()) {
         if (main.txtFolder.enabled()) {
           main.txtFolder.setText(options_.folder);
@@ -250,10 +255,6 @@ class User : public ui::headless::HeadlessBackend {
       main.btnEvent.click();
     } else if (caption == "セットアップ続行(&C)" || caption == "アンセットアップ開始(&S)") {
       main.btnEvent.click();
-    } else if (main.btnEnd.visible() && main.btnEnd.enabled()) {
-      // Start-up refused: its page says why.
-      startupError = main.lblMessage.caption();
-      main.btnEnd.click();
     } else {
       return false;
     }

@@ -20,7 +20,9 @@ class Tree {
 
   const char* operator()(const Label& l) const { return ja_ ? l.ja : l.en; }
   std::string Pick(const std::string& en, const std::string& ja) const { return ja_ ? ja : en; }
-  void Line(int depth, const std::string& s) { text += std::string(static_cast<std::size_t>(depth) * 2, ' ') + s + "\n"; }
+  void Line(int depth, const std::string& s) {
+    text += (s.empty() ? std::string() : std::string(static_cast<std::size_t>(depth) * 2, ' ') + s) + "\n";
+  }
   // A text of the system with its own line breaks, one tree line per line.
   void Block(int depth, std::string s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();

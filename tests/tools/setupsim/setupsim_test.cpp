@@ -136,6 +136,21 @@ TEST_F(DryRunTest, SmallScriptsGiveTheirTrees) {
          EXPECT_TRUE(Unexpected(r).empty());
          EXPECT_FALSE(r.clean());  // the install had a failure
        }},
+      {"start-up refused: its page, and nothing done",
+       {"[Extend]", "SetupSpeed=fast", "[CopyFile]", "File1=(App)A.TXT"},
+       {{"A.TXT", "a"}},
+       {},
+       {},
+       [](const Report& r) {
+         EXPECT_EQ(r.startupError,
+                   "【致命的エラー  →  [Extend] SetupSpeed の値 \"fast\" は整数ではありません】\r\r"
+                   "セットアップ・アンセットアップ(アンインストール)は続行できません．");
+         EXPECT_FALSE(r.installCompleted);
+         EXPECT_TRUE(r.files.empty());
+         EXPECT_TRUE(r.questions.empty());
+         EXPECT_FALSE(r.uninstallRan);
+         EXPECT_FALSE(r.clean());
+       }},
       {"second disk: its file comes from the folder given for disk 2, and a compressed one is expanded",
        {"[CopyFile]", "File1=(App)A.TXT", "File2=(Dch)(App)B.TX_|B.TXT"},
        {{"A.TXT", "a"}},
