@@ -4,29 +4,19 @@
 #include "setup/support/globals.h"
 #include "setup/support/uStrOp.h"
 #include "tools/checker/scriptcheck.h"
+#include "tools/script/script_reading.h"
 
 namespace scriptcheck {
 
 Options ParseArguments(const std::vector<std::string>& args, const std::string& defaultLang) {
   Options o;
-  o.lang = defaultLang == "ja" ? "ja" : "en";
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-h" || a == "--help") {
-      o.help = true;
-    } else if ((a == "--disk" || a == "--lang") && i + 1 < args.size()) {
-      if (a == "--disk") o.disks.push_back(args[++i]);
-      else o.lang = args[++i];
-    } else if (a.rfind("--", 0) == 0) {
-      o.error = "unknown or incomplete option " + a;
-    } else if (o.script.empty()) {
-      o.script = a;
-    } else {
-      o.error = "more than one script given";
-    }
-  }
-  if (o.lang != "ja" && o.lang != "en") o.error = "--lang must be ja or en";
-  if (!o.help && o.error.empty() && o.script.empty()) o.error = "no script given";
+  scripttools::ToolArguments common = scripttools::ParseToolArguments(
+      args, defaultLang, {}, {"--disk"},
+      [&o](const std::string&, const std::string& value, std::string&) { o.disks.push_back(value); });
+  o.script = common.script;
+  o.lang = common.lang;
+  o.help = common.help;
+  o.error = common.error;
   return o;
 }
 

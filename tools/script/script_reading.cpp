@@ -1,6 +1,7 @@
 // Reading a setup script and its medium for the script tools.
 #include "tools/script/script_reading.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -12,6 +13,37 @@
 namespace scripttools {
 
 namespace fs = std::filesystem;
+
+ToolArguments ParseToolArguments(const std::vector<std::string>& args, const std::string& defaultLang,
+                                 const std::vector<std::string>& flags, const std::vector<std::string>& valued,
+                                 const OwnOption& own) {
+  ToolArguments o;
+  o.lang = defaultLang == "ja" ? "ja" : "en";
+  auto among = [](const std::vector<std::string>& names, const std::string& a) {
+    return std::find(names.begin(), names.end(), a) != names.end();
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-h" || a == "--help") {
+      o.help = true;
+    } else if (a == "--lang" && i + 1 < args.size()) {
+      o.lang = args[++i];
+    } else if (among(flags, a)) {
+      own(a, "", o.error);
+    } else if (among(valued, a) && i + 1 < args.size()) {
+      own(a, args[++i], o.error);
+    } else if (a.rfind("--", 0) == 0) {
+      o.error = "unknown or incomplete option " + a;
+    } else if (o.script.empty()) {
+      o.script = a;
+    } else {
+      o.error = "more than one script given";
+    }
+  }
+  if (o.lang != "ja" && o.lang != "en") o.error = "--lang must be ja or en";
+  if (!o.help && o.error.empty() && o.script.empty()) o.error = "no script given";
+  return o;
+}
 
 std::string ScriptFileProblem(const std::string& hostPath, const std::string& shownName, const std::string& lang) {
   const bool ja = lang == "ja";

@@ -3,12 +3,27 @@
 // read through here, over the installer's own profile engine and entry parsers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "setup/engine/script_entries.h"
 
 namespace scripttools {
+
+// The command line both tools share: -h/--help, --lang ja|en and one script; the tool's own
+// options are the flags (no value) and the valued options, handed to own(name, value), which may
+// set error. A value missing, an unknown option or a second script is an error too.
+struct ToolArguments {
+  std::string script;
+  std::string lang;
+  bool help = false;
+  std::string error;
+};
+using OwnOption = std::function<void(const std::string& name, const std::string& value, std::string& error)>;
+ToolArguments ParseToolArguments(const std::vector<std::string>& args, const std::string& defaultLang,
+                                 const std::vector<std::string>& flags, const std::vector<std::string>& valued,
+                                 const OwnOption& own);
 
 // Why a script or a medium folder named on a command line cannot be used ("" when it can), in
 // the language given ("ja" or "en"; the text is CP932 for "ja"). hostPath is a path of the

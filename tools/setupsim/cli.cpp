@@ -1,48 +1,41 @@
 // Command line of the dry run.
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
+#include "tools/script/script_reading.h"
 #include "tools/setupsim/dry_run.h"
 
 namespace setupsim {
 
 namespace {
-const char* const kAnswers[] = {"yes", "no", "ok", "cancel", "delete", "save"};
+const std::string kAnswers[] = {"yes", "no", "ok", "cancel", "delete", "save"};
 }
 
 Options ParseArguments(const std::vector<std::string>& args, const std::string& defaultLang) {
   Options o;
-  o.lang = defaultLang == "ja" ? "ja" : "en";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool takesValue = a == "--disk" || a == "--folder" || a == "--answers" || a == "--lang";
-    if (a == "-h" || a == "--help") {
-      o.help = true;
-    } else if (a == "--json") {
+  auto own = [&o](const std::string& name, const std::string& value, std::string& error) {
+    if (name == "--json") {
       o.json = true;
-    } else if (takesValue && i + 1 < args.size()) {
-      const std::string& v = args[++i];
-      if (a == "--disk") o.disks.push_back(v);
-      else if (a == "--folder") o.folder = v;
-      else if (a == "--lang") o.lang = v;
-      else {
-        std::stringstream list(v);
-        for (std::string answer; std::getline(list, answer, ',');) {
-          bool known = false;
-          for (const char* k : kAnswers) known = known || answer == k;
-          if (!known) o.error = "unknown answer \"" + answer + "\" (yes, no, ok, cancel, delete, save)";
-          o.answers.push_back(answer);
-        }
-      }
-    } else if (a.rfind("--", 0) == 0) {
-      o.error = "unknown or incomplete option " + a;
-    } else if (o.script.empty()) {
-      o.script = a;
+    } else if (name == "--disk") {
+      o.disks.push_back(value);
+    } else if (name == "--folder") {
+      o.folder = value;
     } else {
-      o.error = "more than one script given";
+      std::stringstream list(value);
+      for (std::string answer; std::getline(list, answer, ',');) {
+        if (std::find(std::begin(kAnswers), std::end(kAnswers), answer) == std::end(kAnswers))
+          error = "unknown answer \"" + answer + "\" (yes, no, ok, cancel, delete, save)";
+        o.answers.push_back(answer);
+      }
     }
-  }
-  if (o.lang != "ja" && o.lang != "en") o.error = "--lang must be ja or en";
-  if (!o.help && o.error.empty() && o.script.empty()) o.error = "no script given";
+  };
+  scripttools::ToolArguments common =
+      scripttools::ParseToolArguments(args, defaultLang, {"--json"}, {"--disk", "--folder", "--answers"}, own);
+  o.script = common.script;
+  o.lang = common.lang;
+  o.help = common.help;
+  o.error = common.error;
   return o;
 }
 

@@ -265,18 +265,32 @@ class Json {
     }
     Close(']');
   }
-  void Registry(const char* k, const std::vector<RegistryItem>& items) {
+  // An array of objects, each filled by fields(item).
+  template <class T, class F>
+  void Objects(const char* k, const std::vector<T>& items, F fields) {
     Key(k);
     Open('[');
-    for (const RegistryItem& r : items) {
+    for (const T& item : items) {
       Open('{');
+      fields(item);
+      Close('}');
+    }
+    Close(']');
+  }
+  // A named array of texts (unnamed, inside another array, when k is null).
+  void Texts(const char* k, const std::vector<std::string>& items) {
+    if (k) Key(k);
+    Open('[');
+    for (const std::string& item : items) Value(item);
+    Close(']');
+  }
+  void Registry(const char* k, const std::vector<RegistryItem>& items) {
+    Objects(k, items, [this](const RegistryItem& r) {
       Field("key", r.key);
       Field("name", r.name);
       Field("type", r.type);
       Field("data", r.data);
-      Close('}');
-    }
-    Close(']');
+    });
   }
 
  private:
@@ -294,10 +308,7 @@ std::string FormatJson(const Report& r, std::string (*toUtf8)(const std::string&
   Json j(toUtf8);
   j.Open('{');
   j.Field("script", r.script);
-  j.Key("disks");
-  j.Open('[');
-  for (const std::string& d : r.diskFolders) j.Value(d);
-  j.Close(']');
+  j.Texts("disks", r.diskFolders);
   j.Key("folders");
   j.Open('{');
   for (const auto& [token, folder] : r.folderTokens) {
@@ -305,22 +316,16 @@ std::string FormatJson(const Report& r, std::string (*toUtf8)(const std::string&
     j.Value(folder);
   }
   j.Close('}');
-  j.Key("notes");
-  j.Open('[');
-  for (const Note& n : r.notes) j.Value(n.en);
-  j.Close(']');
-  j.Key("questions");
-  j.Open('[');
-  for (const Question& q : r.questions) {
-    j.Open('{');
+  std::vector<std::string> notes;
+  for (const Note& n : r.notes) notes.push_back(n.en);
+  j.Texts("notes", notes);
+  j.Objects("questions", r.questions, [&j](const Question& q) {
     j.Field("run", q.run);
     j.Field("caption", q.caption);
     j.Field("text", q.text);
     j.Field("buttons", q.buttons);
     j.Field("answer", q.answer);
-    j.Close('}');
-  }
-  j.Close(']');
+  });
 
   j.Key("install");
   j.Open('{');
@@ -329,50 +334,29 @@ std::string FormatJson(const Report& r, std::string (*toUtf8)(const std::string&
   j.Field("completed", r.installCompleted);
   j.Field("failureDetailsShown", r.failureDetailsShown);
   j.Field("failureLog", r.installFailureLog);
-  j.Key("foldersCreated");
-  j.Open('[');
-  for (const std::string& f : r.foldersCreated) j.Value(f);
-  j.Close(']');
-  j.Key("files");
-  j.Open('[');
-  for (const FileItem& f : r.files) {
-    j.Open('{');
+  j.Texts("foldersCreated", r.foldersCreated);
+  j.Objects("files", r.files, [&j](const FileItem& f) {
     j.Field("path", f.path);
     j.Field("size", f.size);
     j.Field("changed", f.changed);
     j.Field("expandedFrom", f.expandedFrom);
     j.Field("disk", static_cast<std::uint64_t>(f.disk));
-    j.Close('}');
-  }
-  j.Close(']');
-  j.Key("shortcuts");
-  j.Open('[');
-  for (const ShortcutItem& s : r.shortcuts) {
-    j.Open('{');
+  });
+  j.Objects("shortcuts", r.shortcuts, [&j](const ShortcutItem& s) {
     j.Field("path", s.path);
     j.Field("place", s.place);
     j.Field("target", s.target);
     j.Field("arguments", s.arguments);
     j.Field("workingFolder", s.workingFolder);
-    j.Close('}');
-  }
-  j.Close(']');
+  });
   j.Registry("registry", r.registry);
-  j.Key("profileEntries");
-  j.Open('[');
-  for (const ProfileItem& p : r.profileEntries) {
-    j.Open('{');
+  j.Objects("profileEntries", r.profileEntries, [&j](const ProfileItem& p) {
     j.Field("file", p.file);
     j.Field("section", p.section);
     j.Field("key", p.key);
     j.Field("value", p.value);
-    j.Close('}');
-  }
-  j.Close(']');
-  j.Key("associations");
-  j.Open('[');
-  for (const AssociationItem& a : r.associations) {
-    j.Open('{');
+  });
+  j.Objects("associations", r.associations, [&j](const AssociationItem& a) {
     j.Field("extension", a.extension);
     j.Field("fileType", a.fileType);
     j.Field("description", a.description);
@@ -380,33 +364,21 @@ std::string FormatJson(const Report& r, std::string (*toUtf8)(const std::string&
     j.Entries("commands", a.commands);
     j.Field("keptForRestore", a.keptForRestore);
     j.Field("earlierType", a.earlierType);
-    j.Close('}');
-  }
-  j.Close(']');
-  j.Key("sharedCounts");
-  j.Open('[');
-  for (const SharedCount& s : r.sharedCounts) {
-    j.Open('{');
-    j.Field("path", s.path);
-    j.Field("count", static_cast<std::uint64_t>(s.count));
-    j.Close('}');
-  }
-  j.Close(']');
+  });
+  j.Objects("sharedCounts", r.sharedCounts, [&j](const SharedCount& c) {
+    j.Field("path", c.path);
+    j.Field("count", static_cast<std::uint64_t>(c.count));
+  });
   j.Key("record");
   if (r.recordPath.empty()) {
     j.Raw("null");
   } else {
     j.Open('{');
     j.Field("path", r.recordPath);
-    j.Key("sections");
-    j.Open('[');
-    for (const Section& s : r.record) {
-      j.Open('{');
+    j.Objects("sections", r.record, [&j](const Section& s) {
       j.Field("name", s.name);
       j.Entries("entries", s.entries);
-      j.Close('}');
-    }
-    j.Close(']');
+    });
     j.Close('}');
   }
   j.Key("programRegistry");
@@ -430,11 +402,7 @@ std::string FormatJson(const Report& r, std::string (*toUtf8)(const std::string&
   }
   j.Key("started");
   j.Open('[');
-  for (const auto& s : r.started) {
-    j.Open('[');
-    for (const std::string& part : s) j.Value(part);
-    j.Close(']');
-  }
+  for (const auto& s : r.started) j.Texts(nullptr, s);
   j.Close(']');
   j.Field("restartRequested", r.restartRequested);
   j.Close('}');
@@ -445,16 +413,11 @@ std::string FormatJson(const Report& r, std::string (*toUtf8)(const std::string&
   j.Field("command", r.uninstallCommand);
   j.Field("completed", r.uninstallCompleted);
   j.Field("failureLog", r.uninstallFailureLog);
-  j.Key("leftovers");
-  j.Open('[');
-  for (const Leftover& l : r.leftovers) {
-    j.Open('{');
+  j.Objects("leftovers", r.leftovers, [&j](const Leftover& l) {
     j.Field("path", l.path);
     j.Field("expected", l.expected);
     j.Field("reason", l.reasonEn);
-    j.Close('}');
-  }
-  j.Close(']');
+  });
   j.Close('}');
   j.Field("clean", r.clean());
   j.Close('}');

@@ -68,6 +68,10 @@ TEST_F(BadInputTest, BothToolsRefuseWithStatusTwo) {
       EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
     }
   }
+  // A usage error is refused the same way.
+  Outcome usage = RunProgram(std::string("LANG=C ") + SETUPSIM_PROGRAM + " --answers yes,maybe " + dir_ + "/SETUP.INI");
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.output.find("unknown answer \"maybe\""), std::string::npos) << usage.output;
   // In Japanese the same refusal, printed in UTF-8.
   Outcome ja = RunProgram(std::string("LANG=C ") + SETUPSIM_PROGRAM + " --lang ja " + dir_ + "/PICTURE.BMP");
   EXPECT_EQ(ja.status, 2);
