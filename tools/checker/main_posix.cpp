@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
     std::cerr << scriptcheck::UsageText();
     return o.help ? 0 : 2;
   }
-  std::string problem = scripttools::ScriptFileProblem(o.script, o.script, o.lang);
+  std::string problem = scripttools::ScriptFileProblem(o.script, plat::posix::fromHostName(o.script), o.lang);
   for (size_t i = 0; problem.empty() && i < o.disks.size(); ++i)
-    problem = scripttools::MediumFolderProblem(o.disks[i], o.lang);
+    problem = scripttools::MediumFolderProblem(o.disks[i], plat::posix::fromHostName(o.disks[i]), o.lang);
   if (!problem.empty()) {
     std::cerr << "scriptcheck: " << plat::posix::toHostName(problem) << "\n";
     return 2;

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <filesystem>
 
 #include "setup/support/path_tokens.h"
 #include "setup/support/uIniFile.h"
@@ -67,10 +67,10 @@ std::string ScriptFileProblem(const std::string& hostPath, const std::string& sh
   return "";
 }
 
-std::string MediumFolderProblem(const std::string& hostPath, const std::string& lang) {
+std::string MediumFolderProblem(const std::string& hostPath, const std::string& shownName, const std::string& lang) {
   std::error_code ec;
   if (fs::is_directory(hostPath, ec)) return "";
-  return lang == "ja" ? hostPath + ": ディスクのフォルダがありません．" : hostPath + ": no such disk folder.";
+  return lang == "ja" ? shownName + ": ディスクのフォルダがありません．" : shownName + ": no such disk folder.";
 }
 
 int ListEnd(const std::string& scriptPath, const std::string& section, const std::string& word) {

@@ -26,10 +26,10 @@ ToolArguments ParseToolArguments(const std::vector<std::string>& args, const std
                                  const OwnOption& own);
 
 // Why a script or a medium folder named on a command line cannot be used ("" when it can), in
-// the language given ("ja" or "en"; the text is CP932 for "ja"). hostPath is a path of the
-// computer the tool runs on.
+// the language given ("ja" or "en"). hostPath is a path of the computer the tool runs on;
+// shownName, the way the message names it, is CP932 like the message.
 std::string ScriptFileProblem(const std::string& hostPath, const std::string& shownName, const std::string& lang);
-std::string MediumFolderProblem(const std::string& hostPath, const std::string& lang);
+std::string MediumFolderProblem(const std::string& hostPath, const std::string& shownName, const std::string& lang);
 
 // The first number whose value is empty: where the installer stops reading a numbered list.
 int ListEnd(const std::string& scriptPath, const std::string& section, const std::string& word);

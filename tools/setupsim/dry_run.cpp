@@ -371,12 +371,12 @@ class DryRun {
  private:
   void LayMedium() {
     fs::path script = fs::absolute(options_.script);
-    report_.script = options_.script;
+    report_.script = plat::posix::fromHostName(options_.script);
     medium_.AddDisk(script.parent_path().string());
-    report_.diskFolders.push_back(script.parent_path().string());
+    report_.diskFolders.push_back(plat::posix::fromHostName(script.parent_path().string()));
     for (const std::string& d : options_.disks) {
       medium_.AddDisk(d);
-      report_.diskFolders.push_back(fs::absolute(d).string());
+      report_.diskFolders.push_back(plat::posix::fromHostName(fs::absolute(d).string()));
     }
     medium_.Insert(1);
     // The installer reads the script under this one name from its own folder.
@@ -710,9 +710,12 @@ bool Report::clean() const {
 }
 
 Report RunDryRun(const Options& options, const std::string& scratch) {
-  std::string problem = scripttools::ScriptFileProblem(options.script, options.script, options.lang);
+  // Messages and the report are CP932, as the machine's texts are.
+  std::string problem =
+      scripttools::ScriptFileProblem(options.script, plat::posix::fromHostName(options.script), options.lang);
   for (std::size_t i = 0; problem.empty() && i < options.disks.size(); ++i)
-    problem = scripttools::MediumFolderProblem(options.disks[i], options.lang);
+    problem = scripttools::MediumFolderProblem(options.disks[i], plat::posix::fromHostName(options.disks[i]),
+                                               options.lang);
   if (!problem.empty()) throw InputError{problem};
   fs::create_directories(scratch);
   return DryRun(options, scratch).Execute();

@@ -89,7 +89,7 @@ struct Note {
 };
 
 struct Report {
-  std::string script;
+  std::string script;  // as given on the command line
   std::vector<std::string> diskFolders;  // host folders of disk 1, 2, ...
   std::vector<std::pair<std::string, std::string>> folderTokens;  // "(Dsk)", its folder
   std::vector<Question> questions;
