@@ -151,6 +151,24 @@ TEST_F(DryRunTest, SmallScriptsGiveTheirTrees) {
          EXPECT_FALSE(r.uninstallRan);
          EXPECT_FALSE(r.clean());
        }},
+      {"refused write: a folder whose parent is missing, a file where a folder stands; logged, the run goes on",
+       {"[MakeFolder]", "Folder1=(App)No\\Such", "Folder2=(App)Data", "[CopyFile]", "File1=(App)Data", "File2=(App)A.TXT"},
+       {{"Data", "d"}, {"A.TXT", "a"}},
+       {},
+       {},
+       [](const Report& r) {
+         const std::string folderEntry = "<Folder> " + kApp + "No\\Such\\\r\n";
+         const std::string fileEntry = "<File> " + kApp + "Data\r\n";
+         ASSERT_EQ(r.installFailureLog.rfind(folderEntry, 0), 0u) << r.installFailureLog;
+         const std::size_t file = r.installFailureLog.find(fileEntry);
+         ASSERT_NE(file, std::string::npos) << r.installFailureLog;
+         // Each entry carries the system's message for its code, as the installer shows it.
+         EXPECT_GT(file, folderEntry.size() + 2);
+         EXPECT_GT(r.installFailureLog.size(), file + fileEntry.size() + 2);
+         EXPECT_NE(FindFile(r, kApp + "A.TXT"), nullptr);
+         EXPECT_TRUE(r.installCompleted);
+         EXPECT_EQ(RecordSection(r, "DeleteFolder")->entries, (setupsim::Entries{{"Folder1", kApp + "Data\\"}}));
+       }},
       {"second disk: its file comes from the folder given for disk 2, and a compressed one is expanded",
        {"[CopyFile]", "File1=(App)A.TXT", "File2=(Dch)(App)B.TX_|B.TXT"},
        {{"A.TXT", "a"}},
