@@ -3,6 +3,7 @@
 #include "tools/setupsim/dry_run.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
