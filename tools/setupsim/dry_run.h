@@ -25,7 +25,7 @@ struct Options {
 Options ParseArguments(const std::vector<std::string>& args, const std::string& defaultLang);
 std::string UsageText();
 
-// Texts below are CP932, as the machine holds them.
+// Texts below are CP932, as the machine holds them (paths of this computer converted too).
 struct Question {
   std::string run;      // "install" or "uninstall"
   std::string caption;  // the message box's caption, or the dialog's
@@ -89,8 +89,8 @@ struct Note {
 };
 
 struct Report {
-  std::string script;  // as given on the command line
-  std::vector<std::string> diskFolders;  // host folders of disk 1, 2, ...
+  std::string script;                    // as given on the command line
+  std::vector<std::string> diskFolders;  // the folders of disk 1, 2, ... on this computer
   std::vector<std::pair<std::string, std::string>> folderTokens;  // "(Dsk)", its folder
   std::vector<Question> questions;
   std::vector<Note> notes;  // what the dry run itself had to do or could not do

@@ -2,17 +2,13 @@
 // as the report tells it, and the command line's answer to input it cannot use.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/sys/posix/cp932.h"
 #include "tools/setupsim/dry_run.h"
 
 namespace {
