@@ -36,6 +36,13 @@ int RunCheck(plat::Services& services, const std::string& scriptPath, const std:
     print(lang == "ja" ? shownName + ": スクリプトを読めません．\n" : shownName + ": cannot read the script.\n");
     return 2;
   }
+  std::string bytes;
+  services.files.readFile(scriptPath, bytes);
+  std::string problem = scripttools::ScriptTextProblem(bytes, shownName, lang);
+  if (!problem.empty()) {
+    print(problem + "\n");
+    return 2;
+  }
   Input input{scriptPath, {}};
   for (const std::string& d : disks) input.disks.push_back(setup::AddPathDelimiter(d, "B"));
   std::vector<Finding> findings = CheckScript(input);

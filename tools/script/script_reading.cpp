@@ -2,7 +2,6 @@
 #include "tools/script/script_reading.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -55,16 +54,21 @@ std::string ScriptFileProblem(const std::string& hostPath, const std::string& sh
     return ja ? shownName + ": ファイルではありません．" : shownName + ": not a file.";
   std::ifstream in(hostPath, std::ios::binary);
   if (!in) return ja ? shownName + ": スクリプトを読めません．" : shownName + ": cannot read the script.";
-  // A script is CP932 text, which never holds a zero byte; the installer would read such a file
-  // as a few broken lines.
-  char buffer[65536];
+  std::string buffer(65536, '\0');
   while (in) {
-    in.read(buffer, sizeof buffer);
-    if (std::memchr(buffer, 0, static_cast<std::size_t>(in.gcount())) != nullptr)
-      return ja ? shownName + ": テキストファイルではありません(バイナリファイルです)．"
-                : shownName + ": a binary file, not a setup script.";
+    in.read(&buffer[0], static_cast<std::streamsize>(buffer.size()));
+    std::string problem = ScriptTextProblem(buffer.substr(0, static_cast<std::size_t>(in.gcount())), shownName, lang);
+    if (!problem.empty()) return problem;
   }
   return "";
+}
+
+std::string ScriptTextProblem(const std::string& bytes, const std::string& shownName, const std::string& lang) {
+  // A script is CP932 text, which never holds a zero byte; the installer would read such a file
+  // as a few broken lines.
+  if (bytes.find('\0') == std::string::npos) return "";
+  return lang == "ja" ? shownName + ": テキストファイルではありません(バイナリファイルです)．"
+                      : shownName + ": a binary file, not a setup script.";
 }
 
 std::string MediumFolderProblem(const std::string& hostPath, const std::string& shownName, const std::string& lang) {

@@ -29,6 +29,8 @@ ToolArguments ParseToolArguments(const std::vector<std::string>& args, const std
 // the language given ("ja" or "en"). hostPath is a path of the computer the tool runs on;
 // shownName, the way the message names it, is CP932 like the message.
 std::string ScriptFileProblem(const std::string& hostPath, const std::string& shownName, const std::string& lang);
+// The same for a script's bytes already read (a binary file is refused).
+std::string ScriptTextProblem(const std::string& bytes, const std::string& shownName, const std::string& lang);
 std::string MediumFolderProblem(const std::string& hostPath, const std::string& shownName, const std::string& lang);
 
 // The first number whose value is empty: where the installer stops reading a numbered list.
