@@ -175,6 +175,7 @@ class User : public ui::headless::HeadlessBackend {
 
   std::string run = "install";
   bool sawCompletion = false;
+  bool sawFailures = false;
   std::string failureLog;
   bool detailsShown = false;
   std::string startupError;
@@ -184,6 +185,8 @@ class User : public ui::headless::HeadlessBackend {
     int id = ui::mb::kIdOk;
     const std::uint32_t buttons = flags & ui::mb::kButtonMask;
     if (caption == "完了") sawCompletion = true;
+    // The question whether to show the failure details: failures, whatever the answer.
+    if (caption == "警告" && (flags & ui::mb::kButtonMask) == ui::mb::kYesNo) sawFailures = true;
     if (buttons == 0x1 && caption == "ディスク交換") {
       id = DiskAnswer(text);
     } else if (buttons == 0x1 || buttons == 0x4) {
@@ -417,6 +420,7 @@ class DryRun {
     report_.installCompleted = user.sawCompletion || setup::G().startup.RestartRequested;
     report_.restartRequested = setup::G().startup.RestartRequested;
     report_.failureDetailsShown = user.detailsShown;
+    report_.installFailed = user.sawFailures;
     report_.installFailureLog = user.failureLog;
     report_.startupError = user.startupError;
     for (const plat::JournalEntry& j : machine_.journal())
@@ -595,6 +599,7 @@ class DryRun {
     report_.uninstallRan = true;
     report_.uninstallCompleted = user.sawCompletion;
     report_.uninstallFailureLog = user.failureLog;
+    report_.uninstallFailed = user.sawFailures;
     if (!user.startupError.empty()) report_.startupError = user.startupError;
   }
 
@@ -706,8 +711,8 @@ class DryRun {
 
 bool Report::clean() const {
   bool unexpected = std::any_of(leftovers.begin(), leftovers.end(), [](const Leftover& l) { return !l.expected; });
-  bool uninstallOk = recordPath.empty() || (uninstallRan && uninstallCompleted && uninstallFailureLog.empty());
-  return installCompleted && installFailureLog.empty() && uninstallOk && !unexpected;
+  bool uninstallOk = recordPath.empty() || (uninstallRan && uninstallCompleted && !uninstallFailed);
+  return installCompleted && !installFailed && uninstallOk && !unexpected;
 }
 
 Report RunDryRun(const Options& options, const std::string& scratch) {

@@ -99,7 +99,8 @@ struct Report {
   std::string setupFolder;
   bool installCompleted = false;
   std::string startupError;  // the start-up error page's text, when start-up refused
-  bool failureDetailsShown = false;
+  bool installFailed = false;        // the run reported failures
+  bool failureDetailsShown = false;  // and the details were asked for (the log is empty otherwise)
   std::string installFailureLog;
   std::vector<std::string> foldersCreated;
   std::vector<FileItem> files;
@@ -121,6 +122,7 @@ struct Report {
   bool uninstallRan = false;
   std::string uninstallCommand;
   bool uninstallCompleted = false;
+  bool uninstallFailed = false;
   std::string uninstallFailureLog;
   std::vector<Leftover> leftovers;
 

@@ -95,6 +95,8 @@ std::string FormatTree(const Report& r, const std::string& lang) {
   }
   t.Line(1, t.Pick("setup folder: ", "セットアップフォルダ: ") + (r.setupFolder.empty() ? "-" : r.setupFolder));
   t.Line(1, r.installCompleted ? t({"completed", "完了しました"}) : t({"did not complete", "完了しませんでした"}));
+  if (r.installFailed && !r.failureDetailsShown)
+    t.Line(1, t({"Failures reported; their details were not asked for", "失敗がありました(詳細は表示しませんでした)"}));
   if (!r.installFailureLog.empty()) {
     t.Line(1, t({"Failures, as the installer shows them:", "失敗(インストーラの表示のまま):"}));
     t.Block(2, r.installFailureLog);
@@ -173,6 +175,8 @@ std::string FormatTree(const Report& r, const std::string& lang) {
   }
   t.Line(1, t.Pick("command: ", "コマンド: ") + r.uninstallCommand);
   t.Line(1, r.uninstallCompleted ? t({"completed", "完了しました"}) : t({"did not complete", "完了しませんでした"}));
+  if (r.uninstallFailed && r.uninstallFailureLog.empty())
+    t.Line(1, t({"Failures reported; their details were not asked for", "失敗がありました(詳細は表示しませんでした)"}));
   if (!r.uninstallFailureLog.empty()) {
     t.Line(1, t({"Failures, as the uninstaller shows them:", "失敗(アンインストーラの表示のまま):"}));
     t.Block(2, r.uninstallFailureLog);
@@ -332,6 +336,7 @@ std::string FormatJson(const Report& r, std::string (*toUtf8)(const std::string&
   j.Field("startupError", r.startupError);
   j.Field("setupFolder", r.setupFolder);
   j.Field("completed", r.installCompleted);
+  j.Field("failed", r.installFailed);
   j.Field("failureDetailsShown", r.failureDetailsShown);
   j.Field("failureLog", r.installFailureLog);
   j.Texts("foldersCreated", r.foldersCreated);
@@ -412,6 +417,7 @@ std::string FormatJson(const Report& r, std::string (*toUtf8)(const std::string&
   j.Field("ran", r.uninstallRan);
   j.Field("command", r.uninstallCommand);
   j.Field("completed", r.uninstallCompleted);
+  j.Field("failed", r.uninstallFailed);
   j.Field("failureLog", r.uninstallFailureLog);
   j.Objects("leftovers", r.leftovers, [&j](const Leftover& l) {
     j.Field("path", l.path);

@@ -216,6 +216,19 @@ TEST_F(DryRunTest, SmallScriptsGiveTheirTrees) {
          EXPECT_TRUE(Unexpected(r).empty());
          EXPECT_TRUE(r.clean());
        }},
+      {"failure details declined: the run still counts as failed",
+       {"[CopyFile]", "File1=(App)GONE.TXT"},
+       {},
+       {},
+       {"yes", "no"},
+       [](const Report& r) {
+         EXPECT_EQ(Captions(r)[1], "install:警告:no");
+         EXPECT_TRUE(r.installFailed);
+         EXPECT_FALSE(r.failureDetailsShown);
+         EXPECT_EQ(r.installFailureLog, "");
+         EXPECT_TRUE(r.installCompleted);
+         EXPECT_FALSE(r.clean());
+       }},
       {"association refused: nothing written, nothing kept",
        {"[Relate]", "Name1=txt,Text", "File1=open,(App)VIEW.EXE,%1,0"},
        {},
