@@ -4,19 +4,14 @@
 #include "setup/support/globals.h"
 #include "setup/support/uStrOp.h"
 #include "tools/checker/scriptcheck.h"
-#include "tools/script/script_reading.h"
 
 namespace scriptcheck {
 
 Options ParseArguments(const std::vector<std::string>& args, const std::string& defaultLang) {
   Options o;
-  scripttools::ToolArguments common = scripttools::ParseToolArguments(
+  static_cast<scripttools::ToolArguments&>(o) = scripttools::ParseToolArguments(
       args, defaultLang, {}, {"--disk"},
       [&o](const std::string&, const std::string& value, std::string&) { o.disks.push_back(value); });
-  o.script = common.script;
-  o.lang = common.lang;
-  o.help = common.help;
-  o.error = common.error;
   return o;
 }
 

@@ -16,7 +16,7 @@ namespace scripttools {
 // set error. A value missing, an unknown option or a second script is an error too.
 struct ToolArguments {
   std::string script;
-  std::string lang;
+  std::string lang = "en";  // "ja" or "en"
   bool help = false;
   std::string error;
 };

@@ -3,7 +3,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "tools/script/script_reading.h"
 #include "tools/setupsim/dry_run.h"
 
 namespace setupsim {
@@ -30,12 +29,8 @@ Options ParseArguments(const std::vector<std::string>& args, const std::string& 
       }
     }
   };
-  scripttools::ToolArguments common =
+  static_cast<scripttools::ToolArguments&>(o) =
       scripttools::ParseToolArguments(args, defaultLang, {"--json"}, {"--disk", "--folder", "--answers"}, own);
-  o.script = common.script;
-  o.lang = common.lang;
-  o.help = common.help;
-  o.error = common.error;
   return o;
 }
 

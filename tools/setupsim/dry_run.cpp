@@ -617,6 +617,14 @@ class DryRun {
           l.reasonJa = "/L 指定のため残されます";
           return true;
         }
+        // "Save" keeps every later shared file that reaches zero without asking again.
+        bool savedAll = std::any_of(report_.questions.begin(), report_.questions.end(),
+                                    [](const Question& q) { return q.run == "uninstall" && q.answer == "save"; });
+        if (savedAll && setup::PosNoCase("/S", flags) > 0) {
+          l.reasonEn = "a shared file kept by the answer save";
+          l.reasonJa = "共有ファイル: 「すべて保存」で残されます";
+          return true;
+        }
       }
     }
     plat::RegValue count;

@@ -8,17 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "tools/script/script_reading.h"
+
 namespace setupsim {
 
-struct Options {
-  std::string script;                // host path of the setup script (disk 1 is its folder)
-  std::vector<std::string> disks;    // host folders of disks 2, 3, ...
+// The script (its folder is disk 1), the language, help and a usage error; and:
+struct Options : scripttools::ToolArguments {
+  std::vector<std::string> disks;    // folders of disks 2, 3, ... on this computer
   std::string folder;                // setup folder typed on the settings page; "" keeps the proposal
   std::vector<std::string> answers;  // "yes", "no", "ok", "cancel", "delete", "save", in order
-  std::string lang = "en";           // "ja" or "en"
   bool json = false;
-  bool help = false;
-  std::string error;                 // a usage error, when not empty
 };
 
 // Parses the arguments after the program name.

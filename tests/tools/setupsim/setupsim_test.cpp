@@ -311,6 +311,21 @@ TEST_F(DryRunTest, SmallScriptsGiveTheirTrees) {
          EXPECT_TRUE(kept);
          EXPECT_TRUE(Unexpected(r).empty());
        }},
+      {"save keeps every shared file that reaches zero, the later ones without a question",
+       {"[CopyFile]", "File1=(Sys)ONE.TXT,/S", "File2=(Sys)TWO.TXT,/S"},
+       {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}},
+       {},
+       {"yes", "save"},
+       [](const Report& r) {
+         int fourWay = 0;
+         for (const auto& q : r.questions) fourWay += q.buttons == "yes/no/delete/save";
+         EXPECT_EQ(fourWay, 1);
+         std::vector<std::string> kept;
+         for (const auto& l : r.leftovers)
+           if (l.expected && l.path.rfind("C:\\WINDOWS\\SYSTEM32\\", 0) == 0) kept.push_back(l.path);
+         EXPECT_EQ(kept, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM32\\ONE.TXT", "C:\\WINDOWS\\SYSTEM32\\TWO.TXT"}));
+         EXPECT_TRUE(Unexpected(r).empty());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
