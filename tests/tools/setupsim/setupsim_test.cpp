@@ -348,7 +348,8 @@ TEST_F(DryRunTest, TreeOfASmallInstall) {
                           {"SETUP.EXE", "setup"}}) +
              "/SETUP.INI";
   o.folder = "C:\\Tools\\Sample";
-  const std::string tree = setupsim::FormatTree(Run(o), "en");
+  const Report report = Run(o);
+  const std::string tree = setupsim::FormatTree(report, "en");
   const std::string desktop = "C:\\WINDOWS\\Profiles\\ソフト開発\\デスクトップ\\";
   const std::size_t install = tree.find("Install\n"), record = tree.find("  Uninstall record ");
   ASSERT_NE(install, std::string::npos);
@@ -379,6 +380,11 @@ TEST_F(DryRunTest, TreeOfASmallInstall) {
             "    expected    C:\\WINDOWS\\UNVOSET.EXE  (the uninstaller copy stays in the Windows folder)\n"
             "    expected    C:\\WINDOWS\\VOSET98.INI  (the program registry profile stays; the program's section is "
             "gone)\n");
+  // The same tree in Japanese.
+  const std::string ja = setupsim::FormatTree(report, "ja");
+  EXPECT_NE(ja.find("\n  アンインストール情報 C:\\Tools\\Sample\\UNSETUP.INI\n"), std::string::npos) << ja;
+  EXPECT_NE(ja.find("\n    想定外      C:\\Tools\\  (削除されていません)\n"), std::string::npos) << ja;
+  EXPECT_NE(ja.find("\n    C:\\Tools\\Sample\\A.TXT  3 バイト\n"), std::string::npos) << ja;
 }
 
 }  // namespace
