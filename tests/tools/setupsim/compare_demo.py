@@ -108,6 +108,9 @@ def compare(found, sim):
 
 
 def main():
+    if not os.path.isfile(sys.argv[2]):
+        sys.exit(f'{sys.argv[2]} is missing: build the native setupsim (cmake --build build/native --target setupsim) '
+                 'or name another with -DPAGINA_SETUPSIM=')
     with open(sys.argv[1], encoding='utf-8') as f:
         found = json.load(f)
     compare(found, dry_run(sys.argv[2], found['medium']))
