@@ -10,6 +10,7 @@ shared file into the system folder: the test checks that the files land in the f
 program gets (Program Files (x86), the 32-bit system folder), the Uninstall entry and the shared
 count in the 32-bit registry view, and that the uninstall through the registered UninstallString
 removes them."""
+import json
 import os
 import shutil
 import subprocess
@@ -214,6 +215,38 @@ def check_leftovers(s):
             f'VOSET98.INI reads {sections!r}')
 
 
+def found(s):
+    """What the install left, as a document that the dry run of the same medium is compared with
+    (tests/tools/setupsim/compare_demo.py)."""
+    app = demo.host_path(s, APP)
+    files = {os.path.relpath(os.path.join(d, f), app).replace(os.sep, '\\'): os.path.getsize(os.path.join(d, f))
+             for d, _, names in os.walk(app) for f in names}
+    shortcuts = []
+    for kind, name, _, _ in demo.SHORTCUTS:
+        info = demo.lnk_info(os.path.join(demo.user_folder(s, kind), *name.split('\\')))
+        shortcuts.append({'kind': kind, 'name': name, 'target': info.get('Local path', ''),
+                          'arguments': info.get('Command line arguments', '')})
+    record = demo.read_profile(demo.host_path(s, APP + 'UNSETUP.INI'))
+    return {'app': APP, 'userFolders': {kind: demo.user_windows_path(s, kind, '') for kind in demo.USER_FOLDERS},
+            'files': files, 'shortcuts': shortcuts, 'registry': {demo.USER_KEY: demo.reg_values(s, demo.USER_KEY)},
+            'associations': {key: (v or {}).get('', [None, None])[1] for key, v in demo.association(s).items()},
+            'uninstallEntry': demo.reg_values(s, demo.ENTRY), 'record': record,
+            'programRegistry': [sec for sec in (demo.voset_sections(s) or []) if sec[0].lower() == 'paginaviewer']}
+
+
+def found_after(s):
+    """What of the install is still there after the uninstall."""
+    windows = os.path.join(s.prefix, 'drive_c', 'windows')
+    return {'app': os.path.exists(demo.host_path(s, APP)),
+            'shortcuts': [name for kind, name, _, _ in demo.SHORTCUTS
+                          if os.path.exists(os.path.join(demo.user_folder(s, kind), *name.split('\\')))],
+            'associations': [key for key, v in demo.association(s).items() if v is not None],
+            'registry': demo.reg_values(s, 'HKCU\\Software\\Pagina') is not None,
+            'uninstallEntry': demo.reg_values(s, demo.ENTRY) is not None,
+            'uninstaller': os.path.isfile(os.path.join(windows, 'UNVOSET.EXE')),
+            'programRegistry': [sec for sec in (demo.voset_sections(s) or []) if sec[0].lower() == 'paginaviewer']}
+
+
 def test():
     global APP
     if WOW64:
@@ -239,8 +272,12 @@ def test():
         check_record(s)
         if WOW64:
             check_wow64_install(s)
+        document = {'medium': medium, 'installed': found(s)}
         faults = demo.view_book(s, PROBE)
         demo.uninstall(s, shared_question=WOW64)
+        document['after'] = found_after(s)
+        with open(os.path.join(s.artifacts, 'found.json'), 'w', encoding='utf-8') as f:
+            json.dump(document, f, ensure_ascii=False, indent=1)
         check_leftovers(s)
         if WOW64:
             check_wow64_leftovers(s)
