@@ -204,6 +204,7 @@ void TfrmMain::CopyScript(bool uninstall) {
   StartupValues& sv = G().startup;
   if (uninstall) {
     sv.ScriptPath = sv.WorkFolder + "UNSETUP.INI";
+    sv.RecordPath = FirstArgument;
     CopyFileReplace(FirstArgument, sv.ScriptPath);
   } else {
     sv.ScriptPath = sv.WorkFolder + "SETUP.INI";

@@ -14,6 +14,8 @@ class PosixTestMachine : public TestMachine {
   Services services() override { return scratch_.machine().services(); }
   std::string scratchFolder() override { return "C:\\SCRATCH"; }
   std::string scratchKey() override { return "Software\\PaginaTests"; }
+  void lockFile(const std::string& path) override { scratch_.machine().lockFile(path); }
+  void unlockFile(const std::string& path) override { scratch_.machine().unlockFile(path); }
 
  private:
   testsupport::ScratchMachine scratch_;
