@@ -161,9 +161,9 @@ class Medium {
 
 std::string ButtonsOf(std::uint32_t flags) {
   switch (flags & ui::mb::kButtonMask) {
-    case 0x0: return "ok";
-    case 0x1: return "ok/cancel";
-    case 0x4: return "yes/no";
+    case ui::mb::kOk: return "ok";
+    case ui::mb::kOkCancel: return "ok/cancel";
+    case ui::mb::kYesNo: return "yes/no";
     default: return "other";
   }
 }
@@ -187,11 +187,11 @@ class User : public ui::headless::HeadlessBackend {
     if (caption == "完了") sawCompletion = true;
     // The question whether to show the failure details: failures, whatever the answer.
     if (caption == "警告" && (flags & ui::mb::kButtonMask) == ui::mb::kYesNo) sawFailures = true;
-    if (buttons == 0x1 && caption == "ディスク交換") {
+    if (buttons == ui::mb::kOkCancel && caption == "ディスク交換") {
       id = DiskAnswer(text);
-    } else if (buttons == 0x1 || buttons == 0x4) {
+    } else if (buttons == ui::mb::kOkCancel || buttons == ui::mb::kYesNo) {
       const bool yes = TakeAnswer(caption == "終了確認");
-      id = buttons == 0x4 ? (yes ? ui::mb::kIdYes : ui::mb::kIdNo) : (yes ? ui::mb::kIdOk : ui::mb::kIdCancel);
+      id = buttons == ui::mb::kYesNo ? (yes ? ui::mb::kIdYes : ui::mb::kIdNo) : (yes ? ui::mb::kIdOk : ui::mb::kIdCancel);
     }
     q.answer = id == ui::mb::kIdYes ? "yes" : id == ui::mb::kIdNo ? "no" : id == ui::mb::kIdCancel ? "cancel" : "ok";
     report_.questions.push_back(q);
