@@ -32,7 +32,6 @@ class ScratchMachine {
   ~ScratchMachine();
 
   plat::PosixMachine& machine() { return *machine_; }
-  plat::PosixMachine* operator->() { return machine_.get(); }
   // The machine's services; replaced by reset() and reopen().
   plat::Services& services() { return *services_; }
   // The machine root (a host folder) and the scratch folder that holds it.

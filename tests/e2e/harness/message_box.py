@@ -1,11 +1,12 @@
-"""Message-box flags and answers, read from the programs' own constants (platform/sys/message_box.h).
+"""Message-box flags and answers, read from the programs' own constants: platform/sys/message_box.h.
 
 kIdYes becomes IDYES, kYesNo MB_YESNO, kIconError MB_ICONERROR: the names the system uses.
 """
 import os
 import re
 
-HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'platform', 'sys', 'message_box.h')
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..')
+HEADER = os.path.join(ROOT, 'platform', 'sys', 'message_box.h')
 
 _CONSTANT = re.compile(r'constexpr\s+(?:std::uint32_t|int)\s+k(\w+)\s*=\s*(\w+);')
 
