@@ -57,7 +57,7 @@ void DialogFrame(ui::Form& f, const std::string& caption, int width, int height,
   f.setClientSize(Px(width), Px(height));
   f.setBorderStyle(ui::BorderStyle::Dialog);
   f.setBorderIcons(true, false, false);
-  f.setPosition(ui::Position::ScreenCentre);
+  f.setPosition(ui::Position::OwnerCentre);
   f.setColour(colour);
 }
 
@@ -361,6 +361,7 @@ void UiViewerHost::runBookmarkDialog(BookmarkDialog& d) {
                                             std::tuple{"LblTitleHead", "TITLE", 1440, 3852}}) {
     auto& l = AddLabel(owned, f, name, caption, left, 240, width, 252, ui::colour::kWhite);
     l.setAlignment(ui::Alignment::Centre);
+    l.setBorder(true);
     l.setFont(header);
   }
   std::array<ui::TextBox*, 10> marks{}, titles{};
@@ -370,6 +371,7 @@ void UiViewerHost::runBookmarkDialog(BookmarkDialog& d) {
     const std::string index = "(" + std::to_string(i) + ")";
     jumps[i - 1] = &AddLabel(owned, f, "Lbljump" + index, std::to_string(i), 240, top, 612, 252, ui::colour::kWhite);
     jumps[i - 1]->setAlignment(ui::Alignment::Centre);
+    jumps[i - 1]->setBorder(true);
     marks[i - 1] = &Add<ui::TextBox>(owned, &f, "Txtmark" + index);
     marks[i - 1]->setCentred(true);
     Place(*marks[i - 1], 840, top, 612, 264);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/headless/headless_backend.h"
-#include "platform/ui/headless/viewer_headless.h"
+#include "platform/ui/headless/scripted_peers.h"
 #include "tests/viewer/fakes.h"
 #include "viewer/forms.h"
 
@@ -34,13 +34,13 @@ class Windows : public ::testing::Test {
   testing::FixedSystem sys;
   ui::headless::HeadlessBackend* backend = new ui::headless::HeadlessBackend();
   ui::Application app{std::unique_ptr<ui::Backend>(backend)};
-  ui::headless::ViewerScript script;
+  ui::headless::PeerScript script;
   std::unique_ptr<Form1> form;
   std::unique_ptr<UiViewerHost> host;
   std::unique_ptr<ViewerApp> viewer;
 
   Windows() {
-    ui::headless::RegisterViewerPeers(*backend, script);
+    ui::headless::RegisterScriptedPeers(*backend, script);
     script.pictureLoader = [this](const std::string& path, ui::Size& size) {
       std::string bytes;
       ImageInfo info;
