@@ -1,0 +1,141 @@
+"""The real PaginaV1.exe under Wine, driven by real input on the X display: a saved window size is
+restored as 800 x 600 at 100, 40; the version dialog opens centred on the main window and closes
+on Escape; in the bookmark dialog a mouse click on the jump label of a row holding 4 shows page 4.
+Screenshots of each step are kept."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import pagina_e2e
+
+EXE = os.environ.get('PAGINA_VIEWER_EXE')
+PROBE = os.environ.get('PAGINA_WINDOW_PROBE')
+MAIN = 'Pagina Viewer'
+VERSION = 'Pagina Viewer のﾊﾞｰｼﾞｮﾝ情報'
+BOOKMARKS = 'しおり'
+TITLE = '窓の本'
+TWIPS = 15
+
+
+def make_book(folder):
+    """Five small JPEG pages and a book data file whose first bookmark holds page 4."""
+    os.makedirs(folder, exist_ok=True)
+    font = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
+    for n in range(1, 6):
+        subprocess.run(['convert', '-size', '300x200', 'xc:#e8f0f8', '-font', font, '-pointsize', '48', '-fill', '#203040',
+                        '-gravity', 'center', '-annotate', '+0+0', f'Page {n}', os.path.join(folder, f'w00{n}.jpg')],
+                       check=True)
+    cover = 'Z:' + os.path.abspath(os.path.join(folder, 'w001.jpg')).replace('/', '\\')
+    lines = ['booktitle..=' + TITLE, 'allpage....= 5 ', 'bookcover..=' + cover]
+    for slot in range(1, 11):
+        key = f'markpage-{slot}.=' if slot < 10 else 'markpage-10='
+        title = f'marktitle{slot}.=' if slot < 10 else 'marktitle10='
+        lines += [key + (' 4 ' if slot == 1 else ' 0 '), title + ('四ページ' if slot == 1 else '')]
+    path = os.path.join(folder, 'book.pgd')
+    with open(path, 'wb') as f:
+        f.write(('\r\n'.join(lines) + '\r\n').encode('cp932'))
+    return path
+
+
+def probe(s, *args):
+    with tempfile.TemporaryFile() as out:
+        try:
+            result = subprocess.run(['wine', PROBE, *args], env=s.env, stdout=out, stderr=subprocess.DEVNULL, timeout=60,
+                                    stdin=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            s.fail(f'window_probe {" ".join(args)} did not answer within 60 s')
+        out.seek(0)
+        text = out.read().decode('utf-8', errors='replace')
+    s.check(result.returncode == 0, f'window_probe {" ".join(args)}: {text.strip()}')
+    return text
+
+
+def rect(s, title):
+    """(left, top, width, height, client left, client top, client width, client height) on the screen."""
+    return tuple(int(v) for v in probe(s, 'rect', title).split())
+
+
+def wait_panels(s, expected, timeout=60):
+    deadline = time.monotonic() + timeout
+    seen = None
+    while time.monotonic() < deadline:
+        seen = probe(s, 'panels', MAIN).splitlines()
+        if seen == expected:
+            return
+        time.sleep(0.3)
+    s.fail(f'the status bar read {seen!r}, expected {expected!r} within {timeout} s')
+
+
+def xdotool(s, *args):
+    subprocess.run(['xdotool', *args], env=s.env, check=True, timeout=30)
+
+
+def focus(s, title):
+    found = subprocess.run(['xdotool', 'search', '--name', '^' + title + '$'], env=s.env, capture_output=True, text=True,
+                           timeout=30).stdout.split()
+    s.check(found, f'no X window named {title!r}')
+    xdotool(s, 'windowfocus', '--sync', found[-1])
+
+
+def check_centred(s, dialog, main):
+    dx = (dialog[0] + dialog[2] // 2) - (main[0] + main[2] // 2)
+    dy = (dialog[1] + dialog[3] // 2) - (main[1] + main[3] // 2)
+    s.check(abs(dx) <= 1 and abs(dy) <= 1, f'dialog {dialog[:4]} is not centred on the main window {main[:4]}')
+
+
+def test():
+    with pagina_e2e.WineSession('viewer_windows') as s:
+        s.check(EXE and os.path.isfile(EXE), f'PaginaV1.exe missing: {EXE}')
+        s.check(PROBE and os.path.isfile(PROBE), f'window_probe.exe missing: {PROBE}')
+        folder = os.path.join(s.artifacts, 'program')
+        os.makedirs(folder, exist_ok=True)
+        for name in ('PaginaV1.exe', 'toolbar.bmp', 'PaginaV1.bmp', 'help.htm'):
+            shutil.copy(os.path.join(os.path.dirname(EXE), name), folder)
+        # A saved geometry to restore: 12000 x 9000 twips at left 1500, top 600.
+        with open(os.path.join(folder, 'PaginaV1.ini'), 'wb') as f:
+            f.write(b'checksize..= 1 \r\nstartsizeh.= 9000 \r\nstartsizew.= 12000 \r\nstartposit.= 600 \r\n'
+                    b'startposil.= 1500 \r\ngotabpage..= 5 \r\nbacktabpage= 5 \r\nautoview...= 3 \r\n')
+        # A blank in the folder name makes Wine quote the argument, as the shell does for a document.
+        book = make_book(os.path.join(s.artifacts, 'the book'))
+        proc = s.start(os.path.join(folder, 'PaginaV1.exe'), s.windows_path(book))
+        s.wait_window(title_contains=MAIN)
+        wait_panels(s, [TITLE, '1page'])
+        main = rect(s, MAIN)
+        s.screenshot('restored-800x600')
+        s.check(main[:4] == (100, 40, 800, 600), f'the saved geometry gave the window {main[:4]}, not (100, 40, 800, 600)')
+
+        # The version dialog: centred on the main window, closed by Escape.
+        s.driver('menu', '--window', MAIN, '--path', 'ヘルプ(&H)/バージョン(&A)')
+        s.wait_window(title_contains=VERSION)
+        time.sleep(0.5)
+        s.screenshot('version-dialog')
+        check_centred(s, rect(s, VERSION), main)
+        focus(s, VERSION)
+        xdotool(s, 'key', 'Escape')
+        s.wait_gone(title_contains=VERSION, timeout=30)
+
+        # The bookmark dialog: a real mouse click on the jump label of row 1, which holds page 4.
+        # Its menu item has no access key: toolbar button 16 (index 15, separators counted) instead.
+        probe(s, 'toolbar', MAIN, '15')
+        s.wait_window(title_contains=BOOKMARKS)
+        time.sleep(0.5)
+        s.screenshot('bookmark-dialog')
+        dialog = rect(s, BOOKMARKS)
+        check_centred(s, dialog, main)
+        # Lbljump(1): 240, 480; 612 x 252 twips.
+        x = dialog[4] + (240 + 612 // 2) // TWIPS
+        y = dialog[5] + (480 + 252 // 2) // TWIPS
+        xdotool(s, 'mousemove', '--sync', str(x), str(y))
+        xdotool(s, 'click', '1')
+        s.wait_gone(title_contains=BOOKMARKS, timeout=30)
+        wait_panels(s, [TITLE, '4page'])
+        s.screenshot('page-4')
+
+        s.driver('menu', '--window', MAIN, '--path', 'ファイル(&F)/終了(&X)')
+        s.check(s.wait_exit(proc, timeout=60, what='PaginaV1') == 0, 'PaginaV1 failed')
+
+
+if __name__ == '__main__':
+    pagina_e2e.run(test)
