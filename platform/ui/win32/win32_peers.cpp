@@ -371,7 +371,7 @@ void FormPeer::paintTree(HDC dc, Control& c) {
         DeleteObject(brush);
       }
       if (label->border()) {
-        FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         InflateRect(&r, -1, -1);
       }
       UINT flags = DT_NOPREFIX;
