@@ -126,6 +126,26 @@ void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
 
 constexpr UINT kWake = WM_APP + 1;
 
+HWND gApplicationWindow = nullptr;
+
+// Shown but without size, as the task bar needs a visible window: the task bar button shows
+// its caption; restoring or closing from the button acts on the main form.
+HWND CreateApplicationWindow(const std::wstring& title) {
+  static const wchar_t kClass[] = L"UiApplication";
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  wc.lpszClassName = kClass;
+  RegisterClassExW(&wc);
+  HWND hwnd = CreateWindowExW(0, kClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (hwnd) ShowWindow(hwnd, SW_SHOWNA);
+  return hwnd;
+}
+
 class Win32Backend : public Backend {
  public:
   Win32Backend() {
@@ -225,6 +245,12 @@ class Win32Backend : public Backend {
     Timers().erase(static_cast<UINT_PTR>(id));
   }
 
+  void setTitle(const std::string& title) override {
+    const std::wstring text = wide(title);
+    if (gApplicationWindow) SetWindowTextW(gApplicationWindow, text.c_str());
+    else gApplicationWindow = CreateApplicationWindow(text);
+  }
+
   Size screenSize() override { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
   Size measureText(const Font& font, const std::string& text, int wrapWidth) override {
@@ -284,6 +310,8 @@ class Win32Backend : public Backend {
 };
 
 }  // namespace
+
+HWND ApplicationWindow() { return gApplicationWindow; }
 
 std::unique_ptr<Backend> CreateBackend() { return std::make_unique<Win32Backend>(); }
 

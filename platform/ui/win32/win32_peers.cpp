@@ -242,7 +242,7 @@ FormPeer::FormPeer(Form& form) : form_(form) {
   RegisterFormClass();
   DWORD exStyle = 0;
   DWORD style = FormStyle(form, exStyle);
-  HWND owner = nullptr;
+  HWND owner = ApplicationWindow();
   Form* mainForm = form.application().mainForm();
   if (mainForm && mainForm != &form) {
     if (auto* p = dynamic_cast<FormPeer*>(mainForm->peer())) owner = p->hwnd();

@@ -125,6 +125,11 @@ class FormPeer : public ControlPeer {
   std::vector<FormPart*> parts_;
 };
 
+// The application's own window: it carries the application title and icon on the task bar and
+// owns the main form, so that the forms get no task bar buttons of their own. nullptr until the
+// program sets a title.
+HWND ApplicationWindow();
+
 // True for the top-level window of a form of this backend.
 bool IsFormWindow(HWND hwnd);
 

@@ -332,6 +332,36 @@ TEST(Win32Placement, DialogsAreCentredOnTheMainWindow) {
   EXPECT_NEAR((dialog.top + dialog.bottom) / 2, (main.top + main.bottom) / 2, 1);
 }
 
+BOOL CALLBACK CollectTaskBarWindow(HWND hwnd, LPARAM found) {
+  // The task bar shows a button for each visible window without an owner that is no tool window.
+  const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+  if (IsWindowVisible(hwnd) && (!GetWindow(hwnd, GW_OWNER) || (ex & WS_EX_APPWINDOW)) && !(ex & WS_EX_TOOLWINDOW)) {
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    reinterpret_cast<std::vector<std::wstring>*>(found)->push_back(text);
+  }
+  return TRUE;
+}
+
+TEST(Win32Placement, TheTaskBarCarriesTheApplicationTitle) {
+  ui::Application app(ui::win32::CreateBackend());
+  app.setTitle("Vornik Setup 98 Standard");
+  Dialog main(app, "main");
+  main.setCaption("背景の窓 Version 1.0");
+  app.createForm(main);
+  main.show();
+  Dialog second(app, "second");
+  app.createForm(second);
+  second.show();
+  std::vector<std::wstring> buttons;
+  EnumThreadWindows(GetCurrentThreadId(), CollectTaskBarWindow, reinterpret_cast<LPARAM>(&buttons));
+  EXPECT_EQ(buttons, std::vector<std::wstring>{L"Vornik Setup 98 Standard"});
+  app.setTitle("Pagina Viewer");
+  buttons.clear();
+  EnumThreadWindows(GetCurrentThreadId(), CollectTaskBarWindow, reinterpret_cast<LPARAM>(&buttons));
+  EXPECT_EQ(buttons, std::vector<std::wstring>{L"Pagina Viewer"});
+}
+
 // A 20 × 20 picture, magenta with a blue square in the middle, as a 24-bit BMP file.
 std::string WritePicture() {
   const std::string path = (std::filesystem::temp_directory_path() / "win32_input_tool.bmp").string();
