@@ -170,7 +170,10 @@ void ChildPeer::syncPlacement() {
     enabled = enabled && c->enabled();
   }
   Rect r = control_.boundsInForm();
-  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Docked bars lie above the other children, which may reach under them until laid out again.
+  const bool docked = control_.dock() != Dock::None;
+  SetWindowPos(hwnd_, docked ? HWND_TOP : nullptr, r.left, r.top, r.width, r.height,
+               (docked ? 0 : SWP_NOZORDER) | SWP_NOACTIVATE);
   EnableWindow(hwnd_, enabled);
   ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
 }

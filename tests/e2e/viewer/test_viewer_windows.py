@@ -1,6 +1,7 @@
 """The real PaginaV1.exe under Wine, driven by real input on the X display: a saved window size is
 restored as 800 x 600 at 100, 40; the version dialog opens centred on the main window and closes
-on Escape; in the bookmark dialog a mouse click on the jump label of a row holding 4 shows page 4.
+on Escape; in the bookmark dialog a mouse click on the jump label of a row holding 4 shows page 4;
+after the message of a missing page the toolbar and the status bar still follow a resize.
 Screenshots of each step are kept."""
 import os
 import shutil
@@ -20,7 +21,7 @@ TWIPS = 15
 
 
 def make_book(folder):
-    """Five small JPEG pages and a book data file whose first bookmark holds page 4."""
+    """Five small JPEG pages of a book of six (page 6 is missing) whose first bookmark holds page 4."""
     os.makedirs(folder, exist_ok=True)
     font = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
     for n in range(1, 6):
@@ -28,7 +29,7 @@ def make_book(folder):
                         '-gravity', 'center', '-annotate', '+0+0', f'Page {n}', os.path.join(folder, f'w00{n}.jpg')],
                        check=True)
     cover = 'Z:' + os.path.abspath(os.path.join(folder, 'w001.jpg')).replace('/', '\\')
-    lines = ['booktitle..=' + TITLE, 'allpage....= 5 ', 'bookcover..=' + cover]
+    lines = ['booktitle..=' + TITLE, 'allpage....= 6 ', 'bookcover..=' + cover]
     for slot in range(1, 11):
         key = f'markpage-{slot}.=' if slot < 10 else 'markpage-10='
         title = f'marktitle{slot}.=' if slot < 10 else 'marktitle10='
@@ -52,9 +53,10 @@ def probe(s, *args):
     return text
 
 
-def rect(s, title):
-    """(left, top, width, height, client left, client top, client width, client height) on the screen."""
-    return tuple(int(v) for v in probe(s, 'rect', title).split())
+def rect(s, title, cls=None):
+    """(left, top, width, height, client left, client top, client width, client height) on the screen,
+    of the window or of its first child of a window class."""
+    return tuple(int(v) for v in probe(s, 'rect', title, *([cls] if cls else [])).split())
 
 
 def wait_panels(s, expected, timeout=60):
@@ -132,6 +134,26 @@ def test():
         s.wait_gone(title_contains=BOOKMARKS, timeout=30)
         wait_panels(s, [TITLE, '4page'])
         s.screenshot('page-4')
+
+        # The last page is missing: its message, then a resize that meets the message again.
+        probe(s, 'toolbar', MAIN, '9')
+        s.check(s.answer_box('projectエラー', 1) == 'ファイルが存在しません。', 'not the missing-page message')
+        probe(s, 'move', MAIN, '60', '30', '700', '520')
+        # Every resize event shows the page again, so the message comes again (once or more).
+        s.check(s.answer_box('projectエラー', 1) == 'ファイルが存在しません。', 'not the missing-page message')
+        while s.driver('answer-box', '--title', 'projectエラー', '--button', '1', '--timeout', '5', check=False,
+                       timeout=60) and s.last_driver[0] == 0:
+            pass
+        time.sleep(0.5)
+        s.screenshot('resized-after-missing-page')
+        window = rect(s, MAIN)
+        s.check(window[:4] == (60, 30, 700, 520), f'the window did not take its new place: {window[:4]}')
+        toolbar = rect(s, MAIN, 'ToolbarWindow32')
+        status = rect(s, MAIN, 'msctls_statusbar32')
+        s.check(toolbar[2] == window[6], f'the toolbar is {toolbar[2]} wide in a client area of {window[6]}')
+        s.check(status[2] == window[6] and status[1] + status[3] == window[5] + window[7],
+                f'the status bar {status[:4]} is not at the bottom of the client area {window[4:]}')
+        wait_panels(s, [TITLE, '4page'])  # the view stays as it was
 
         s.driver('menu', '--window', MAIN, '--path', 'ファイル(&F)/終了(&X)')
         s.check(s.wait_exit(proc, timeout=60, what='PaginaV1') == 0, 'PaginaV1 failed')
