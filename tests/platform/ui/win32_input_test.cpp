@@ -426,6 +426,48 @@ TEST(Win32Pixels, ToolbarPicturesAreMaskedAndLabelsHaveTheirOwnBackgroundAndFram
   EXPECT_EQ(PixelOf(form, 65, 20), RGB(128, 255, 255)) << "the form's colour beside the labels";
 }
 
+// Every child window stands where the model puts it, with the model's font; the client areas are
+// the model's sizes and the form shows the model's colour.
+void ExpectWindowsFollowTheModel(ui::Form& form, ui::Control& root) {
+  for (ui::Control* c : root.children()) {
+    if (auto* peer = dynamic_cast<ui::win32::ChildPeer*>(c->peer()); peer && peer->hwnd()) {
+      RECT r{};
+      GetWindowRect(peer->hwnd(), &r);
+      MapWindowPoints(HWND_DESKTOP, FormHandle(form), reinterpret_cast<POINT*>(&r), 2);
+      const ui::Rect b = c->boundsInForm();
+      EXPECT_EQ((ui::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}), b) << c->name();
+      // Scroll bars keep no font; every control with text does.
+      const auto font = reinterpret_cast<HFONT>(SendMessageW(peer->hwnd(), WM_GETFONT, 0, 0));
+      if (dynamic_cast<ui::ScrollBar*>(c)) continue;
+      LOGFONTW lf{};
+      ASSERT_TRUE(font && GetObjectW(font, sizeof lf, &lf)) << c->name();
+      EXPECT_EQ(std::wstring(lf.lfFaceName), ui::win32::wide(c->font().name)) << c->name();
+      EXPECT_EQ(lf.lfHeight, -MulDiv(c->font().size, 96, 72)) << c->name();
+    }
+    ExpectWindowsFollowTheModel(form, *c);
+  }
+}
+
+TEST(Win32Parity, WindowsStandWhereTheModelPutsThem) {
+  ui::Application app(ui::win32::CreateBackend());
+  MainWindow w(app);
+  w.toolbar.setButtons({{"開く", 1, false}});
+  app.createForm(w);
+  w.show();
+  Dialog d(app);
+  app.createForm(d);
+  d.show();
+  Pump(app);
+  for (ui::Form* f : {static_cast<ui::Form*>(&w), static_cast<ui::Form*>(&d)}) {
+    RECT client{};
+    GetClientRect(FormHandle(*f), &client);
+    EXPECT_EQ(client.right, f->clientWidth()) << f->name();
+    EXPECT_EQ(client.bottom, f->clientHeight()) << f->name();
+    ExpectWindowsFollowTheModel(*f, *f);
+  }
+  EXPECT_EQ(PixelOf(FormHandle(d), 300, 5), RGB(128, 255, 255)) << "the form's own colour";
+}
+
 int CALLBACK FoundFont(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;
