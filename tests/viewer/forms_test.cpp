@@ -187,6 +187,22 @@ TEST_F(Windows, BookSettingsDialogRangeMessageThenCancel) {
   EXPECT_EQ(viewer->state().book.allpage, 3);
 }
 
+TEST_F(Windows, BookmarkLabelsAreFramedOnWhiteAndDialogsCentredOnTheMainWindow) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions(kDefaultOptions, kFirstRunGeometry));
+  Book(3);
+  Start("\"D:\\scan\\book.pgd\"");
+  backend->whenModal("Frmbookmark", [&](ui::Form& f) {
+    EXPECT_EQ(f.position(), ui::Position::OwnerCentre);
+    for (const char* name : {"LblJumpHead", "LblPageHead", "LblTitleHead", "Lbljump(1)", "Lbljump(10)"}) {
+      EXPECT_TRUE(Get<ui::Label>(f, name).border()) << name;
+      EXPECT_EQ(Get<ui::Label>(f, name).colour(), ui::colour::kWhite) << name;
+    }
+    Get<ui::Button>(f, "Cmdcancel").click();
+  });
+  form->item("mnuMarkset")->click();
+  EXPECT_TRUE(backend->transcript().stuckModals.empty());
+}
+
 TEST_F(Windows, BookmarkJumpAndOptionsDialog) {
   files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions(kDefaultOptions, kFirstRunGeometry));
   Book(3);

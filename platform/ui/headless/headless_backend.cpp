@@ -74,7 +74,8 @@ void HeadlessBackend::formShown(Form& form) {
   } else if (form.position() == Position::ScreenCentre || form.position() == Position::OwnerCentre) {
     Rect area{0, 0, screen_.width, screen_.height};
     Form* owner = form.application().mainForm();
-    if (form.position() == Position::OwnerCentre && owner && owner != &form) area = owner->bounds();
+    if (form.position() == Position::OwnerCentre && owner && owner != &form && owner->visible())
+      area = owner->bounds();
     Rect r = form.bounds();
     r.left = area.left + CentreOffset(area.width, r.width);
     r.top = area.top + CentreOffset(area.height, r.height);
