@@ -55,7 +55,7 @@ def test():
         with open(os.path.join(folder, 'PaginaV1.ini'), 'wb') as f:
             f.write(b'checksize..= 0 \r\nstartsizeh.= 9000 \r\nstartsizew.= 12000 \r\nstartposit.= 600 \r\n'
                     b'startposil.= 1500 \r\ngotabpage..= 5 \r\nbacktabpage= 5 \r\nautoview...= 3 \r\n')
-        book = make_book(os.path.join(s.artifacts, 'the book'))
+        book = make_book(os.path.join(s.artifacts, 'the book'), allpage=5)
         page5 = os.path.join(os.path.dirname(book), 'w005.jpg')
         proc = s.start(os.path.join(folder, 'PaginaV1.exe'), s.windows_path(book))
         s.wait_window(title_contains=MAIN)

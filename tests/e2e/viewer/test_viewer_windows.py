@@ -20,8 +20,9 @@ TITLE = '窓の本'
 TWIPS = 15
 
 
-def make_book(folder):
-    """Five small JPEG pages of a book of six (page 6 is missing) whose first bookmark holds page 4."""
+def make_book(folder, allpage=6):
+    """Five small JPEG pages of a book of `allpage` pages (so page 6 is missing by default) whose first
+    bookmark holds page 4."""
     os.makedirs(folder, exist_ok=True)
     font = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
     for n in range(1, 6):
@@ -29,7 +30,7 @@ def make_book(folder):
                         '-gravity', 'center', '-annotate', '+0+0', f'Page {n}', os.path.join(folder, f'w00{n}.jpg')],
                        check=True)
     cover = 'Z:' + os.path.abspath(os.path.join(folder, 'w001.jpg')).replace('/', '\\')
-    lines = ['booktitle..=' + TITLE, 'allpage....= 6 ', 'bookcover..=' + cover]
+    lines = ['booktitle..=' + TITLE, f'allpage....= {allpage} ', 'bookcover..=' + cover]
     for slot in range(1, 11):
         key = f'markpage-{slot}.=' if slot < 10 else 'markpage-10='
         title = f'marktitle{slot}.=' if slot < 10 else 'marktitle10='
