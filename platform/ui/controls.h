@@ -1,5 +1,5 @@
-// The standard controls of the installer's windows: button, label, group box, one-line edit,
-// multi-line memo, check box and progress bar.
+// The standard controls: button, label, group box, one-line edit, multi-line memo, check box and
+// progress bar.
 #pragma once
 
 #include <string>

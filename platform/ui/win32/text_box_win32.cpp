@@ -1,5 +1,5 @@
 // Win32 peer of the text box: an edit that offers Enter to its model first. The dialog manager
-// would otherwise press the default button, while the viewer's dialogs use Enter to move on.
+// would otherwise press the default button, where a program may use Enter to move to the next field.
 #include <windows.h>
 #include <commctrl.h>
 
