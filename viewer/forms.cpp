@@ -194,10 +194,6 @@ void UiViewerHost::applyLayout(const PageLayout& l) {
   setBar(form_.vscroll1, l.vbar, true);
   form_.picture3.setBounds(Px(l.cornerLeft), Px(l.cornerTop), form_.picture3.width(), form_.picture3.height());
   form_.picture3.setVisible(l.cornerVisible);
-  // The docked bars follow the window's width and bottom.
-  const ui::Size client = form_.placement.live() ? form_.placement.client() : form_.clientSize();
-  form_.toolbar1.setWidth(client.width);
-  form_.statusBar1.setBounds(0, client.height - form_.statusBar1.height(), client.width, form_.statusBar1.height());
 }
 
 LayoutInput UiViewerHost::windowMetrics() {
