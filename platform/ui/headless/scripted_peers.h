@@ -1,5 +1,6 @@
-// Headless peers of picture boxes and common dialogs: pictures are measured by a loader the caller gives
-// (so sizes are real), and the common dialogs follow a script and record what was asked.
+// Headless peers of picture boxes and common dialogs: pictures are measured by a loader the
+// caller gives (so sizes are real), and the common dialogs follow a script and record what was
+// asked.
 #pragma once
 
 #include <deque>
