@@ -11,9 +11,8 @@ import subprocess
 import time
 
 import pagina_e2e
-from test_viewer_windows import MAIN, TITLE, make_book, probe, wait_panels
+from test_viewer_windows import EXE, MAIN, TITLE, probe, start_viewer, wait_panels
 
-EXE = os.environ.get('PAGINA_VIEWER_EXE')
 PDF_FOLDER = os.path.expanduser('~/PDF')  # where cups-pdf writes by default
 PRINT_DIALOG = '印刷'
 PAGE_SIZE = (300, 200)
@@ -48,16 +47,8 @@ def test():
     with pagina_e2e.WineSession('viewer_print') as s:
         s.check(EXE and os.path.isfile(EXE), f'PaginaV1.exe missing: {EXE}')
         s.check(os.environ.get('CUPS_SERVER'), 'CUPS_SERVER is not set: run through ctest, whose fixture starts CUPS')
-        folder = os.path.join(s.artifacts, 'program')
-        os.makedirs(folder, exist_ok=True)
-        for name in ('PaginaV1.exe', 'toolbar.bmp', 'PaginaV1.bmp', 'help.htm'):
-            shutil.copy(os.path.join(os.path.dirname(EXE), name), folder)
-        with open(os.path.join(folder, 'PaginaV1.ini'), 'wb') as f:
-            f.write(b'checksize..= 0 \r\nstartsizeh.= 9000 \r\nstartsizew.= 12000 \r\nstartposit.= 600 \r\n'
-                    b'startposil.= 1500 \r\ngotabpage..= 5 \r\nbacktabpage= 5 \r\nautoview...= 3 \r\n')
-        book = make_book(os.path.join(s.artifacts, 'the book'), allpage=5)
-        page5 = os.path.join(os.path.dirname(book), 'w005.jpg')
-        proc = s.start(os.path.join(folder, 'PaginaV1.exe'), s.windows_path(book))
+        proc = start_viewer(s, checksize=0, allpage=5)
+        page5 = os.path.join(s.artifacts, 'the book', 'w005.jpg')
         s.wait_window(title_contains=MAIN)
         wait_panels(s, [TITLE, '1page'])
         probe(s, 'toolbar', MAIN, '9')  # the last page

@@ -82,6 +82,21 @@ def focus(s, title):
     xdotool(s, 'windowfocus', '--sync', found[-1])
 
 
+def start_viewer(s, checksize, allpage=6):
+    """The viewer in a program folder of its own, with a profile holding a geometry of 12000 x 9000
+    twips at left 1500, top 600, started on the book of make_book."""
+    folder = os.path.join(s.artifacts, 'program')
+    os.makedirs(folder, exist_ok=True)
+    for name in ('PaginaV1.exe', 'toolbar.bmp', 'PaginaV1.bmp', 'help.htm'):
+        shutil.copy(os.path.join(os.path.dirname(EXE), name), folder)
+    with open(os.path.join(folder, 'PaginaV1.ini'), 'wb') as f:
+        f.write(b'checksize..= %d \r\nstartsizeh.= 9000 \r\nstartsizew.= 12000 \r\nstartposit.= 600 \r\n'
+                b'startposil.= 1500 \r\ngotabpage..= 5 \r\nbacktabpage= 5 \r\nautoview...= 3 \r\n' % checksize)
+    # A blank in the folder name makes Wine quote the argument, as the shell does for a document.
+    book = make_book(os.path.join(s.artifacts, 'the book'), allpage)
+    return s.start(os.path.join(folder, 'PaginaV1.exe'), s.windows_path(book))
+
+
 def check_centred(s, dialog, main):
     dx = (dialog[0] + dialog[2] // 2) - (main[0] + main[2] // 2)
     dy = (dialog[1] + dialog[3] // 2) - (main[1] + main[3] // 2)
@@ -92,17 +107,8 @@ def test():
     with pagina_e2e.WineSession('viewer_windows') as s:
         s.check(EXE and os.path.isfile(EXE), f'PaginaV1.exe missing: {EXE}')
         s.check(PROBE and os.path.isfile(PROBE), f'window_probe.exe missing: {PROBE}')
-        folder = os.path.join(s.artifacts, 'program')
-        os.makedirs(folder, exist_ok=True)
-        for name in ('PaginaV1.exe', 'toolbar.bmp', 'PaginaV1.bmp', 'help.htm'):
-            shutil.copy(os.path.join(os.path.dirname(EXE), name), folder)
         # A saved geometry to restore: 12000 x 9000 twips at left 1500, top 600.
-        with open(os.path.join(folder, 'PaginaV1.ini'), 'wb') as f:
-            f.write(b'checksize..= 1 \r\nstartsizeh.= 9000 \r\nstartsizew.= 12000 \r\nstartposit.= 600 \r\n'
-                    b'startposil.= 1500 \r\ngotabpage..= 5 \r\nbacktabpage= 5 \r\nautoview...= 3 \r\n')
-        # A blank in the folder name makes Wine quote the argument, as the shell does for a document.
-        book = make_book(os.path.join(s.artifacts, 'the book'))
-        proc = s.start(os.path.join(folder, 'PaginaV1.exe'), s.windows_path(book))
+        proc = start_viewer(s, checksize=1)
         s.wait_window(title_contains=MAIN)
         wait_panels(s, [TITLE, '1page'])
         main = rect(s, MAIN)
