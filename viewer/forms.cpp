@@ -460,7 +460,8 @@ void UiViewerHost::runVersionDialog(VersionDialog& d) {
   versionFont.bold = true;
   auto& version = AddLabel(owned, f, "lblVersion", d.lblversion, 1080, 720, 2076, 228, ui::colour::kButtonFace);
   version.setFont(versionFont);
-  auto& rule = AddLabel(owned, f, "Line1", "", 120, 1200, 3480, 1, ui::colour::kBlack);
+  // A line one pixel thick (a height of 1 twip would round to none).
+  auto& rule = AddLabel(owned, f, "Line1", "", 120, 1200, 3480, kTwipsPerPixel, ui::colour::kBlack);
   (void)rule;
   AddLabel(owned, f, "lblNotice1", "Copyright (C) Pagina", 600, 1320, 2532, 372, ui::colour::kButtonFace);
   AddLabel(owned, f, "lblNotice2", "All rights reserved.", 600, 1680, 2532, 372, ui::colour::kButtonFace);
