@@ -22,6 +22,7 @@ class ToolbarPeer : public ChildPeer {
       : ChildPeer(tb, TOOLBARCLASSNAMEW,
                   WS_CHILD | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER),
         tb_(tb) {
+    if (hwnd()) speakFor(reinterpret_cast<HWND>(SendMessageW(hwnd(), TB_GETTOOLTIPS, 0, 0)));
     build();
   }
   ~ToolbarPeer() override {

@@ -128,6 +128,8 @@ ChildPeer::ChildPeer(Control& control, const wchar_t* windowClass, DWORD style, 
 }
 
 ChildPeer::~ChildPeer() {
+  for (HWND helper : helpers_)
+    if (IsWindow(helper)) RemovePropW(helper, kPeerProperty);
   if (hwnd_) {
     RemovePropW(hwnd_, kPeerProperty);
     DestroyWindow(hwnd_);
@@ -149,6 +151,12 @@ void ChildPeer::create() {
   SetPropW(hwnd_, kPeerProperty, this);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(control_.font())), FALSE);
   syncPlacement();
+}
+
+void ChildPeer::speakFor(HWND helper) {
+  if (!helper) return;
+  SetPropW(helper, kPeerProperty, this);
+  helpers_.push_back(helper);
 }
 
 void ChildPeer::recreate(DWORD style, DWORD exStyle) {
@@ -494,9 +502,7 @@ LRESULT FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lParam);
-      ChildPeer* peer = PeerOfWindow(header->hwndFrom);
-      if (!peer) peer = PeerOfWindow(GetWindow(header->hwndFrom, GW_OWNER));
-      if (peer) return peer->notified(header);
+      if (ChildPeer* peer = PeerOfWindow(header->hwndFrom)) return peer->notified(header);
       break;
     }
     case WM_HSCROLL:

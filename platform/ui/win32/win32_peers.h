@@ -37,7 +37,7 @@ class ChildPeer : public ControlPeer {
   virtual void command(int code) {}
   // WM_COMMAND with the item id it names (a toolbar's buttons); by default only the code counts.
   virtual void command(int code, int id) { command(code); }
-  // WM_NOTIFY from the window or from a window it owns (a toolbar's tooltips).
+  // WM_NOTIFY from the window or from a helper window it speaks for (see speakFor).
   virtual LRESULT notified(NMHDR* header) { return 0; }
   // WM_HSCROLL / WM_VSCROLL of a scroll bar control: the request code.
   virtual void scrolled(int code) {}
@@ -51,6 +51,9 @@ class ChildPeer : public ControlPeer {
  protected:
   // Destroys and creates the window again with new styles (for styles the system fixes at creation).
   void recreate(DWORD style, DWORD exStyle);
+  // Routes the notifications of a helper window the control made (a toolbar's tooltips, a popup
+  // whose owner is the form) to this peer.
+  void speakFor(HWND helper);
   Control& control_;
 
  private:
@@ -60,6 +63,7 @@ class ChildPeer : public ControlPeer {
   DWORD exStyle_;
   HWND hwnd_ = nullptr;
   int id_ = 0;
+  std::vector<HWND> helpers_;
 };
 
 // The one-line and multi-line edits: the text typed is reported to the model.

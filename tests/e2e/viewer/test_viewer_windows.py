@@ -115,6 +115,13 @@ def test():
         s.screenshot('restored-800x600')
         s.check(main[:4] == (100, 40, 800, 600), f'the saved geometry gave the window {main[:4]}, not (100, 40, 800, 600)')
 
+        # A real mouse resting on toolbar button 2 shows its tooltip.
+        toolbar = rect(s, MAIN, 'ToolbarWindow32')
+        xdotool(s, 'mousemove', '--sync', str(toolbar[4] + 35), str(toolbar[5] + toolbar[7] // 2))
+        s.wait_window(cls='tooltips_class32', timeout=30)
+        s.screenshot('toolbar-tooltip')
+        xdotool(s, 'mousemove', '--sync', '1000', '900')
+
         # The version dialog: centred on the main window, closed by Escape.
         s.driver('menu', '--window', MAIN, '--path', 'ヘルプ(&H)/バージョン(&A)')
         s.wait_window(title_contains=VERSION)

@@ -219,6 +219,18 @@ TEST(Win32Input, MenuCommandsAndToolbarButtonsReachTheirItems) {
     Pump(app);
   }
   EXPECT_EQ(buttons, (std::vector<int>{1, 3})) << "buttons by their place; the separator raises nothing";
+  // A tooltip asks the form for its text in the toolbar tooltip window's name.
+  const HWND tips = reinterpret_cast<HWND>(SendMessageW(tb, TB_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tips, nullptr);
+  TBBUTTON third{};
+  ASSERT_TRUE(SendMessageW(tb, TB_GETBUTTON, 2, reinterpret_cast<LPARAM>(&third)));
+  NMTTDISPINFOW info{};
+  info.hdr.hwndFrom = tips;
+  info.hdr.idFrom = static_cast<UINT_PTR>(third.idCommand);
+  info.hdr.code = TTN_GETDISPINFOW;
+  SendMessageW(form, WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+  ASSERT_NE(info.lpszText, nullptr);
+  EXPECT_EQ(std::wstring(info.lpszText), L"終了");
 }
 
 TEST(Win32Input, ScrollBarArrowTrackAndThumbMoveTheValue) {
