@@ -128,8 +128,8 @@ constexpr UINT kWake = WM_APP + 1;
 
 HWND gApplicationWindow = nullptr;
 
-// Shown but without size, as the task bar needs a visible window: the task bar button shows
-// its caption; restoring or closing from the button acts on the main form.
+// Shown but without size: the task bar gives a visible window without an owner a button with
+// its caption and its class's icon, the program's own.
 HWND CreateApplicationWindow(const std::wstring& title) {
   static const wchar_t kClass[] = L"UiApplication";
   WNDCLASSEXW wc{};

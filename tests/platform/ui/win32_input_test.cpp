@@ -1,16 +1,15 @@
 // The Win32 backend driven by real window messages, as a person's mouse and keys arrive: label
 // clicks hit-tested by the form, Enter / Escape / Tab through the dialog manager, menu commands,
-// toolbar buttons, scroll bar arrows and thumb, typed text, resize and the close box. Each checks
-// the outcome the model's own click/press helpers give. Also what only the real window shows:
-// the outer size with a menu, a placed window that keeps its place, dialogs centred on the main
-// window, docked bars after a resize, pixels of toolbar pictures and framed labels, and the
-// caption-button font of the prefix.
+// toolbar buttons and tooltips, scroll bar arrows, track and thumb, typed text, resize and the
+// close box. Each checks the outcome the model's own click/press helpers give. Also what only the
+// real window shows: windows where the model puts them, the outer size with a menu, a placed
+// window that keeps its place, dialogs centred on the main window, the task bar's title, docked
+// bars after a resize, pixels of toolbar pictures and framed labels, and the caption-button font.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
