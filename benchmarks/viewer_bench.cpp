@@ -19,7 +19,7 @@ using viewer::testing::MemoryFiles;
 // The scripted window of the tests, drawing through the page cache as the headless layer does.
 class CachedHost : public viewer::testing::ScriptedHost {
  public:
-  CachedHost(MemoryFiles& files) : ScriptedHost(files), cache(files, viewer::DecodePicture) {}
+  CachedHost(MemoryFiles& files) : ScriptedHost(files), cache(files, viewer::PixelDecoder(viewer::DecodePicture)) {}
   viewer::PageCache cache;
   bool loadPage(const std::string& path, std::int32_t& w, std::int32_t& h) override {
     w = h = 0;

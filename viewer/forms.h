@@ -12,6 +12,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/viewer_controls.h"
 #include "viewer/host.h"
+#include "viewer/picture.h"
 #include "viewer/viewer_app.h"
 
 namespace viewer {
@@ -58,10 +59,14 @@ class UiViewerHost : public ViewerHost {
  public:
   UiViewerHost(ui::Application& app, Form1& form) : app_(app), form_(form) {}
   void attach(ViewerApp& viewer);
+  // Pages are then decoded by `decoder` through a page cache that reads ahead; without it the
+  // picture box loads each page itself.
+  void decodePagesWith(plat::FileSystem& files, PictureDecoder decoder);
 
   int messageBox(const std::string& text, const std::string& caption, std::uint32_t flags) override;
   void setStatusPanel(int panel, const std::string& text) override;
   bool loadPage(const std::string& path, std::int32_t& width, std::int32_t& height) override;
+  void readAhead(const std::string& path) override;
   void applyLayout(const PageLayout& layout) override;
   LayoutInput windowMetrics() override;
   WindowGeometry outerGeometry() override;
@@ -84,6 +89,7 @@ class UiViewerHost : public ViewerHost {
   PageLayout layout_;
   ui::CommonDialog* fileDialogs_ = nullptr;  // the dialog's own while Frmbookdata is open
   bool settingGeometry_ = false;
+  std::unique_ptr<PageCache> pages_;
 };
 
 }  // namespace viewer

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/control.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/picture_data.h"
 
 namespace ui {
 
@@ -116,6 +118,11 @@ class StatusBar : public Control {
 class PicturePeer : public ControlPeer {
  public:
   virtual bool loadPicture(const std::string& path, Size& size) = 0;
+  // Shows a picture decoded beforehand; false when it is not of this backend's kind.
+  virtual bool showPicture(std::shared_ptr<const PictureData> picture) {
+    (void)picture;
+    return true;
+  }
 };
 
 // A picture box. Self-sizing: it takes the picture's size; stretching: the picture is drawn
@@ -133,11 +140,15 @@ class PictureBox : public Control {
   // Loads a picture file; false when it is not a picture that can be shown (then the box is
   // empty). An empty path clears the picture.
   bool loadPicture(const std::string& path);
+  // Shows the picture decoded from the file at `path` (by the backend's decoder), as loadPicture
+  // would show the file; false (box empty) when there is none or the backend cannot draw it.
+  bool showPicture(const std::string& path, std::shared_ptr<const PictureData> picture);
   void clearPicture();
   const std::string& picturePath() const { return path_; }
   Size pictureSize() const { return pictureSize_; }
 
  private:
+  void shown(const std::string& path, Size size);
   bool autoSize_ = false;
   bool stretch_ = false;
   bool border_ = false;
