@@ -187,8 +187,21 @@ bool UiViewerHost::loadPage(const std::string& path, std::int32_t& width, std::i
   return ok;
 }
 
+UiViewerHost::~UiViewerHost() {
+  if (aheadTimer_) app_.stopTimer(aheadTimer_);
+}
+
 void UiViewerHost::readAhead(const std::string& path) {
-  if (pages_) pages_->readAhead(path);
+  if (!pages_) return;
+  // Started from a timer, whose message comes only once the turn's own painting is done, so the
+  // file read and the worker's decoding do not delay the page the reader waits for.
+  aheadPath_ = path;
+  if (aheadTimer_) return;
+  aheadTimer_ = app_.startTimer(1, [this] {
+    app_.stopTimer(aheadTimer_);
+    aheadTimer_ = 0;
+    pages_->readAhead(aheadPath_);
+  });
 }
 
 void UiViewerHost::applyLayout(const PageLayout& l) {

@@ -58,6 +58,7 @@ class Form1 : public ui::Form {
 class UiViewerHost : public ViewerHost {
  public:
   UiViewerHost(ui::Application& app, Form1& form) : app_(app), form_(form) {}
+  ~UiViewerHost() override;
   void attach(ViewerApp& viewer);
   // Pages are then decoded by `decoder` through a page cache that reads ahead; without it the
   // picture box loads each page itself.
@@ -81,6 +82,7 @@ class UiViewerHost : public ViewerHost {
   void runVersionDialog(VersionDialog& dialog) override;
 
   const PageLayout& layout() const { return layout_; }
+  PageCache* pageCache() { return pages_.get(); }
 
  private:
   ui::Application& app_;
@@ -90,6 +92,8 @@ class UiViewerHost : public ViewerHost {
   ui::CommonDialog* fileDialogs_ = nullptr;  // the dialog's own while Frmbookdata is open
   bool settingGeometry_ = false;
   std::unique_ptr<PageCache> pages_;
+  std::string aheadPath_;
+  int aheadTimer_ = 0;
 };
 
 }  // namespace viewer
