@@ -67,6 +67,8 @@ class UiViewerHost : public ViewerHost {
   int messageBox(const std::string& text, const std::string& caption, std::uint32_t flags) override;
   void setStatusPanel(int panel, const std::string& text) override;
   bool loadPage(const std::string& path, std::int32_t& width, std::int32_t& height) override;
+  // The page cache's decoders check the header first.
+  bool loadPageChecksHeaders() const override { return pages_ != nullptr; }
   void readAhead(const std::string& path) override;
   void applyLayout(const PageLayout& layout) override;
   LayoutInput windowMetrics() override;

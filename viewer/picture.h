@@ -25,7 +25,8 @@ struct Picture : ui::PictureData {
 };
 
 // Turns a file's bytes into a picture as the window layer draws it; null with a status when it is
-// not one. Called on the cache's worker thread as well as on the caller's.
+// not one. It checks the header with ReadImageInfo before anything is allocated (PixelDecoder and
+// CheckedDecoder make such decoders). Called on the cache's worker thread as well as on the caller's.
 using PictureDecoder =
     std::function<std::shared_ptr<const ui::PictureData>(const std::string& bytes, ImageStatus& status)>;
 

@@ -122,7 +122,8 @@ void ViewerApp::showPage() {
   std::int32_t w = 0, h = 0;
   // A file that is not a picture, or one whose header asks for more memory than any page needs,
   // never reaches a decoder: it is shown as an empty page and the page number still changes.
-  const bool acceptable = m_.curpagefile.empty() || pictureAcceptable(m_.curpagefile);
+  const bool acceptable =
+      m_.curpagefile.empty() || host_.loadPageChecksHeaders() || pictureAcceptable(m_.curpagefile);
   if (!host_.loadPage(acceptable ? m_.curpagefile : std::string(), w, h) || !acceptable) w = h = 0;
   LayoutInput in = host_.windowMetrics();
   in.pictureWidth = w;

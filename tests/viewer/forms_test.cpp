@@ -188,6 +188,14 @@ TEST_F(Windows, NextPageDecodedAheadOnceTheTurnIsDoneAndCheckedAtTheTurn) {
   EXPECT_EQ(backend->transcript().messageBoxes[0].text, "ファイルが存在しません。");
   EXPECT_EQ(form->statusBar1.panelText(2), "3page");
   EXPECT_EQ(form->picture2.width(), 99);
+
+  // A header that asks for more memory than any page needs is refused before any pixels exist.
+  files.put("D:\\scan\\p004.bmp", Bitmap(60000, 60000));
+  const int before = decodes;
+  form->item("mnuEndpage")->click();
+  EXPECT_EQ(form->statusBar1.panelText(2), "4page");
+  EXPECT_EQ(form->picture2.width(), 0);
+  EXPECT_EQ(decodes, before + 1);
 }
 
 TEST_F(Windows, AutoViewRunsOnTheVirtualClock) {
