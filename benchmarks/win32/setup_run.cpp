@@ -125,12 +125,19 @@ int main() {
     Finish(pi);
   } else if (verb == L"command" && argc == 3) {
     std::wstring line = argv[2];
+    // The command's console output goes nowhere, as the setup program writes none.
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW si{};
     si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = si.hStdError = nul;
     PROCESS_INFORMATION pi{};
     const double start = Now();
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
       Fail("cannot start the command");
+    CloseHandle(nul);
     WaitForSingleObject(pi.hProcess, kTimeoutMs);
     ms = Now() - start;
     DWORD code = 1;

@@ -68,25 +68,29 @@ struct Viewer {
     EnumChildWindows(top, Pending, reinterpret_cast<LPARAM>(&found));
     return found;
   }
-  // Milliseconds from the click until panel 2 reads `expected` and nothing waits to be painted.
-  double waitShown(const std::wstring& expected, double start) {
+  // Milliseconds from the click until panel 2 reads `expected` and nothing waits to be painted;
+  // `numberedMs` tells when the panel changed.
+  double waitShown(const std::wstring& expected, double start, double* numberedMs = nullptr) {
     bool numbered = false;
     while (Now() - start < kTimeoutMs) {
-      if (!numbered) numbered = panel(1) == expected;
+      if (!numbered && panel(1) == expected) {
+        numbered = true;
+        if (numberedMs) *numberedMs = Now() - start;
+      }
       if (numbered && !paintPending()) return Now() - start;
       Sleep(1);
     }
     Fail("page not shown in time");
   }
   // A left click in the middle of the button, as the mouse gives it to the toolbar.
-  double click(int button, const std::wstring& expected) {
+  double click(int button, const std::wstring& expected, double* numberedMs = nullptr) {
     RECT r{};
     if (!ask(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(button), &r, sizeof r)) Fail("no toolbar button");
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     const double start = Now();
     PostMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(toolbar, WM_LBUTTONUP, 0, at);
-    return waitShown(expected, start);
+    return waitShown(expected, start, numberedMs);
   }
 };
 
@@ -149,9 +153,10 @@ int main() {
 
   std::vector<double> sequential;
   for (int page = 2; page <= pages; ++page) {
-    const double ms = v.click(kNextPage, PageText(page));
+    double numbered = 0;
+    const double ms = v.click(kNextPage, PageText(page), &numbered);
     sequential.push_back(ms);
-    std::printf("turn %d %.2f\n", page, ms);
+    std::printf("turn %d numbered %.2f painted %.2f\n", page, numbered, ms);
     Sleep(dwell);
   }
   Report("sequential", sequential);
@@ -160,6 +165,7 @@ int main() {
   std::vector<double> jumps, firsts;
   for (int round = 0; round < 3; ++round) {
     firsts.push_back(v.click(kFirstPage, PageText(1)));
+    std::printf("jump_first %.2f\n", firsts.back());
     Sleep(dwell);
     for (int page = 2; page <= 4; ++page) {
       v.click(kNextPage, PageText(page));

@@ -3,7 +3,6 @@
 #include "platform/ui/win32/picture_decode.h"
 
 #include <ole2.h>
-#include <olectl.h>
 
 #include <cstring>
 
@@ -26,20 +25,17 @@ void JoinApartment() {
   (void)apartment;
 }
 
-// The loader's bitmap is copied so the picture object can be released on the thread that made it.
 std::shared_ptr<const SystemPicture> TakeBitmap(IPicture* picture) {
-  std::shared_ptr<const SystemPicture> out;
   OLE_HANDLE handle = 0;
   short type = 0;
   if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP && SUCCEEDED(picture->get_Handle(&handle))) {
     BITMAP info{};
-    HBITMAP source = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
-    if (GetObjectW(source, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0)
-      if (auto copy = static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, 0)))
-        out = std::make_shared<SystemPicture>(copy, info.bmWidth, info.bmHeight);
+    HBITMAP bitmap = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
+    if (GetObjectW(bitmap, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0)
+      return std::make_shared<SystemPicture>(picture, bitmap, info.bmWidth, info.bmHeight);
   }
   picture->Release();
-  return out;
+  return nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <olectl.h>
 
 #include <memory>
 #include <string>
@@ -11,21 +12,24 @@
 
 namespace ui::win32 {
 
+// The loader's picture object is kept, and with it its bitmap: copying a page-sized bitmap would
+// double the memory a decode needs and cost time. The picture objects of the system's loader may
+// be used and released on any thread.
 class SystemPicture : public PictureData {
  public:
-  SystemPicture(HBITMAP bitmap, std::int32_t w, std::int32_t h) : bitmap_(bitmap) {
+  SystemPicture(IPicture* picture, HBITMAP bitmap, std::int32_t w, std::int32_t h) : picture_(picture), bitmap_(bitmap) {
     width = w;
     height = h;
   }
-  ~SystemPicture() override { DeleteObject(bitmap_); }
+  ~SystemPicture() override { picture_->Release(); }
   SystemPicture(const SystemPicture&) = delete;
   SystemPicture& operator=(const SystemPicture&) = delete;
-  // A screen-compatible bitmap: four bytes per pixel.
   std::size_t memoryBytes() const override { return static_cast<std::size_t>(width) * height * 4; }
   HBITMAP bitmap() const { return bitmap_; }
 
  private:
-  HBITMAP bitmap_;
+  IPicture* picture_;
+  HBITMAP bitmap_;  // owned by picture_
 };
 
 // Null when the file or the bytes are not a picture the loader knows.
