@@ -11,15 +11,35 @@ if(PAGINA_TESTS)
   endif()
 endif()
 
-# Windows tests share one Wine prefix per build folder. The fixture creates it (and, without a
-# screen, one Xvfb for the whole run) before the first test and stops both after the last one, so
-# no test pays for the prefix creation or leaves a server behind.
+# Windows tests share one Wine prefix per build folder, of the build's own architecture: the i686
+# product runs in a 32-bit Windows. The fixture creates it (and, without a screen, one Xvfb for the
+# whole run) before the first test and stops both after the last one, so no test pays for the
+# prefix creation or leaves a server behind.
 set(PAGINA_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-if(PAGINA_TESTS AND PAGINA_WINDOWS)
-  add_test(NAME wine_prefix_start COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-prefix start ${PAGINA_WINEPREFIX})
-  add_test(NAME wine_prefix_stop COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-prefix stop ${PAGINA_WINEPREFIX})
-  set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 900 LABELS wine)
-  set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120 LABELS wine)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "64")
+  set(PAGINA_WINEARCH win64)
+else()
+  set(PAGINA_WINEARCH win32)
+endif()
+
+# pagina_wine_prefix_fixture(<fixture> <prefix> <arch>): a prefix created before the tests that
+# require <fixture> and stopped after them.
+function(pagina_wine_prefix_fixture fixture prefix arch)
+  if(PAGINA_TESTS AND PAGINA_WINDOWS)
+    add_test(NAME ${fixture}_prefix_start COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-prefix start ${prefix})
+    add_test(NAME ${fixture}_prefix_stop COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-prefix stop ${prefix})
+    set_tests_properties(${fixture}_prefix_start PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 900 LABELS wine
+                         ENVIRONMENT "WINEARCH=${arch}")
+    set_tests_properties(${fixture}_prefix_stop PROPERTIES FIXTURES_CLEANUP ${fixture} TIMEOUT 120 LABELS wine
+                         ENVIRONMENT "WINEARCH=${arch}")
+  endif()
+endfunction()
+pagina_wine_prefix_fixture(wine ${PAGINA_WINEPREFIX} ${PAGINA_WINEARCH})
+
+# Most users meet the 32-bit programs on a 64-bit Windows (WoW64): a second prefix plays that one.
+set(PAGINA_WINEPREFIX64 ${CMAKE_BINARY_DIR}/wineprefix64)
+if(PAGINA_WINEARCH STREQUAL "win32")
+  pagina_wine_prefix_fixture(wine64 ${PAGINA_WINEPREFIX64} win64)
 endif()
 
 # Marks tests as Windows tests: they run after the prefix fixture and inside that prefix.
@@ -27,7 +47,7 @@ function(pagina_wine_test_properties)
   if(PAGINA_WINDOWS)
     foreach(t ${ARGN})
       set_property(TEST ${t} APPEND PROPERTY FIXTURES_REQUIRED wine)
-      set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT "WINEPREFIX=${PAGINA_WINEPREFIX}")
+      set_property(TEST ${t} APPEND PROPERTY ENVIRONMENT "WINEPREFIX=${PAGINA_WINEPREFIX}" "WINEARCH=${PAGINA_WINEARCH}")
     endforeach()
   endif()
 endfunction()
@@ -55,12 +75,13 @@ function(pagina_test)
   pagina_wine_test_properties(${T_NAME})
 endfunction()
 
-# pagina_e2e_test(NAME <name> SCRIPT <script.py> [ARGS <args...>] [ENV <VAR=value...>] [TIMEOUT <s>]
-#                 [LABELS <labels...>])
+# pagina_e2e_test(NAME <name> SCRIPT <script.py> [WOW64] [ARGS <args...>] [ENV <VAR=value...>]
+#                 [TIMEOUT <s>] [LABELS <labels...>])
 # An end-to-end test: a Python script (tests/e2e/harness) drives real programs under Wine and Xvfb.
-# Windows builds only; the tests run one at a time because they share the screen.
+# Windows builds only; the tests run one at a time because they share the screen. WOW64 runs the
+# 32-bit build's programs in the 64-bit prefix instead of the build's own.
 function(pagina_e2e_test)
-  cmake_parse_arguments(E "" "NAME;SCRIPT;TIMEOUT" "ARGS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(E "WOW64" "NAME;SCRIPT;TIMEOUT" "ARGS;ENV;LABELS" ${ARGN})
   if(NOT PAGINA_TESTS OR NOT PAGINA_WINDOWS)
     return()
   endif()
@@ -81,5 +102,13 @@ function(pagina_e2e_test)
   endif()
   set_tests_properties(${E_NAME} PROPERTIES TIMEOUT ${E_TIMEOUT} RUN_SERIAL TRUE
                        LABELS "e2e;${E_LABELS}" ENVIRONMENT "${env}")
-  pagina_wine_test_properties(${E_NAME})
+  if(E_WOW64)
+    if(NOT PAGINA_WINEARCH STREQUAL "win32")
+      message(FATAL_ERROR "${E_NAME}: WOW64 tests belong to the 32-bit build")
+    endif()
+    set_property(TEST ${E_NAME} APPEND PROPERTY FIXTURES_REQUIRED wine64)
+    set_property(TEST ${E_NAME} APPEND PROPERTY ENVIRONMENT "WINEPREFIX=${PAGINA_WINEPREFIX64}" "WINEARCH=win64")
+  else()
+    pagina_wine_test_properties(${E_NAME})
+  endif()
 endfunction()

@@ -1,8 +1,20 @@
 # Shared helpers of the Wine scripts (sourced, not run): the prefix of a build folder, its one-time
 # creation, and an Xvfb display owned by that prefix for runs without a screen.
 
+# The Windows of $WINEPREFIX: an existing prefix says its own architecture; a new one is 32-bit
+# (the product is i686) unless WINEARCH asks for another.
 pagina_wine_env() {
-  export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 WINEARCH=win64
+  export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+  local arch
+  arch=$(pagina_prefix_arch "${WINEPREFIX:-}")
+  export WINEARCH=${arch:-${WINEARCH:-win32}}
+}
+
+# Prints win32 or win64 for an existing prefix, nothing for one not made yet.
+pagina_prefix_arch() {
+  local reg="$1/system.reg"
+  [ -f "$reg" ] || return 0
+  sed -n 's/^#arch=\(win32\|win64\)$/\1/p' "$reg" | head -n 1
 }
 
 # Prints the prefix of the build folder that holds $1 (a program or a folder inside a build).
@@ -13,6 +25,18 @@ pagina_wine_prefix_for() {
   while [ "$dir" != "/" ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
   [ "$dir" = "/" ] && dir=$start
   echo "$dir/wineprefix"
+}
+
+# Prints the architecture of the Windows programs of the build folder that holds $1: win64 for an
+# x86-64 build, win32 otherwise (the i686 product).
+pagina_build_arch() {
+  local prefix
+  prefix=$(pagina_wine_prefix_for "$1")
+  if grep -qs '^CMAKE_CXX_COMPILER:.*x86_64-w64-mingw32' "$(dirname "$prefix")/CMakeCache.txt"; then
+    echo win64
+  else
+    echo win32
+  fi
 }
 
 # The Japanese system fonts the programs ask for, played by Debian's IPA fonts: the proportional

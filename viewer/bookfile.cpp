@@ -11,6 +11,21 @@ namespace {
 constexpr std::size_t kLines = 23;
 constexpr std::size_t kKeyLength = 12;
 
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// The last "\\" that is a separator and not the second byte of a double-byte character.
+std::size_t LastSeparator(const std::string& path) {
+  std::size_t found = std::string::npos;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(path[i]))) {
+      ++i;
+    } else if (path[i] == '\\') {
+      found = i;
+    }
+  }
+  return found;
+}
+
 std::string MarkPageKey(int slot) {
   return slot == 10 ? "markpage-10=" : "markpage-" + std::to_string(slot) + ".=";
 }
@@ -58,6 +73,12 @@ bool ParseBookData(const std::string& data, BookRecord& book) {
   }
   book = std::move(read);
   return true;
+}
+
+std::string CoverBesideBook(const std::string& bookcover, const std::string& bookdatafile) {
+  const std::size_t name = LastSeparator(bookcover), folder = LastSeparator(bookdatafile);
+  if (name == std::string::npos || folder == std::string::npos || name + 1 == bookcover.size()) return {};
+  return bookdatafile.substr(0, folder) + bookcover.substr(name);
 }
 
 }  // namespace viewer

@@ -31,4 +31,9 @@ std::string FormatBookData(const BookRecord& book);
 // a number beyond the 16-bit range is pinned to the range's nearest end.
 bool ParseBookData(const std::string& data, BookRecord& book);
 
+// The cover's file name in the folder of the book data file, where the cover lies when the book's
+// folder was moved or installed into another folder than its author wrote (a 32-bit program's
+// folder on a 64-bit Windows). Empty when either path has no folder part.
+std::string CoverBesideBook(const std::string& bookcover, const std::string& bookdatafile);
+
 }  // namespace viewer

@@ -101,6 +101,10 @@ bool ViewerApp::readBookData() {
   std::string data;
   if (m_.bookdatafile.empty() || files_.readFile(m_.bookdatafile, data) != plat::err::kSuccess) return false;
   if (!ParseBookData(data, m_.book)) return false;
+  if (!m_.book.bookcover.empty() && !fileExists(m_.book.bookcover)) {
+    const std::string beside = CoverBesideBook(m_.book.bookcover, m_.bookdatafile);
+    if (fileExists(beside)) m_.book.bookcover = beside;
+  }
   m_.curpage = 1;
   return true;
 }

@@ -16,6 +16,9 @@ namespace plat {
 
 class ProfileStore;
 
+// writeFile puts the new bytes into path + this suffix first (same folder), then replaces the file.
+constexpr const char* kReplaceSuffix = ".new";
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -38,7 +41,10 @@ class FileSystem {
   virtual ErrorCode copyFile(const std::string& source, const std::string& target, bool failIfExists) = 0;
   virtual ErrorCode moveFile(const std::string& source, const std::string& target) = 0;
 
-  // Whole-file reads and writes. writeFile creates or truncates, and the data is on disk on return.
+  // Whole-file reads and writes. writeFile creates or replaces the file in one step: the bytes go
+  // to a temporary file beside it, are flushed, and the temporary file is moved over the old one,
+  // so a stop at any moment leaves the old file or the new one, whole. The file keeps its
+  // attributes (plus archive); a read-only file is refused.
   virtual ErrorCode readFile(const std::string& path, std::string& data) = 0;
   virtual ErrorCode writeFile(const std::string& path, const std::string& data) = 0;
 
@@ -55,6 +61,16 @@ class FileSystem {
   // SetCurrentDirectory. The default refuses (kInvalidParameter) for implementations without it.
   virtual ErrorCode setCurrentDirectory(const std::string& path) {
     (void)path;
+    return err::kInvalidParameter;
+  }
+
+  // The system's own spelling of a path, to compare two spellings of one place: absolute, "\"
+  // separators, "." and ".." parts applied, long names for short (8.3) ones; a missing tail stays
+  // as given and a final "\" is kept. Letter case may still differ: compare without regard to it.
+  // The default refuses (kInvalidParameter) for implementations without it.
+  virtual ErrorCode canonicalPath(const std::string& path, std::string& out) {
+    (void)path;
+    (void)out;
     return err::kInvalidParameter;
   }
 

@@ -5,6 +5,7 @@
 
 #include "platform/sys/profile.h"
 #include "setup/engine/record_writer.h"
+#include "setup/engine/uninstall_rules.h"
 #include "setup/engine/script_entries.h"
 #include "setup/support/MBUtils.h"
 #include "setup/support/file_primitives.h"
@@ -210,7 +211,8 @@ class Run {
   void SettleSetupFolder() {
     Show("セットアップフォルダをチェックしています．．．");
     Checkpoint();
-    s_.setupFolder = AddPathDelimiter(w_.FolderText(), "B");
+    // The record holds the system's spelling, which the uninstall can check and compare.
+    s_.setupFolder = AddPathDelimiter(uninstall::WithBackslashes(w_.FolderText()), "B");
     G().folders.AppFolder = s_.setupFolder;
     if (!FolderExists(s_.setupFolder)) {
       bool yes = ShowMessageBox(s_.setupFolder + "\r" + "\r" + "このフォルダは存在しません．作成してもよろしいですか？",
@@ -225,7 +227,7 @@ class Run {
     G().folders.SetupDrive = s_.setupFolder.substr(0, 2) + "\\";
     s_.recordPath = s_.setupFolder + "UNSETUP.INI";
     const std::string previous = G().startup.WorkFolder + "UNSETUPB.INI";
-    if (FileExists(s_.recordPath)) CopyFileReplace(s_.recordPath, previous);
+    if (FileExists(s_.recordPath)) CopyRecord(s_.recordPath, previous);
 
     for (int n = 1; n <= 20; ++n) {
       std::string value = ReadProfileValue("RestoreRelate", "Key" + std::to_string(n), "", s_.recordPath);

@@ -10,7 +10,6 @@
 #include "setup/support/file_primitives.h"
 #include "setup/support/globals.h"
 #include "setup/support/registry_access.h"
-#include "setup/support/shell_delete.h"
 #include "setup/support/uIniFile.h"
 #include "setup/support/uStrOp.h"
 
@@ -93,16 +92,18 @@ const char* const kInformation[4] = {
     "書き換えた場合，アンセットアップ動作の保証はできません．",
 };
 
+constexpr std::int32_t kBadKey = 1010;  // ERROR_BADKEY: the configuration registry key is invalid
+
 bool FileExists(const std::string& path) {
   std::uint32_t a = 0;
   return Sys().files.getAttributes(path, a) == 0 && (a & plat::attr::kDirectory) == 0;
 }
 
-// Where the record's entries go: straight into a new file built in memory, or one profile write
-// at a time into a record that is still there (it could not be deleted).
+// Where the record's entries go: into a new file built in memory (which then replaces any
+// earlier one in one step), or one profile write at a time into a record that is still there.
 class RecordOutput {
  public:
-  explicit RecordOutput(const std::string& path) : path_(path), inMemory_(!FileExists(path)) {}
+  RecordOutput(const std::string& path, bool fresh) : path_(path), inMemory_(fresh || !FileExists(path)) {}
 
   bool InMemory() const { return inMemory_; }
 
@@ -153,7 +154,13 @@ class RecordOutput {
       text += "[" + s.name + "]\r\n";
       for (const auto& line : s.lines) text += line.first + "=" + line.second + "\r\n";
     }
-    plat::ErrorCode code = Sys().files.writeFile(path_, text);
+    // The earlier record is replaced, not deleted first: it stays whole until this one is on the
+    // disk. Like the shell's delete that used to make room, a read-only flag does not stop it.
+    plat::FileSystem& files = Sys().files;
+    std::uint32_t attributes = 0;
+    if (files.getAttributes(path_, attributes) == 0 && (attributes & plat::attr::kReadOnly) != 0)
+      files.setAttributes(path_, attributes & ~plat::attr::kReadOnly);
+    plat::ErrorCode code = files.writeFile(path_, text);
     Sys().profiles.flush();
     return code;
   }
@@ -197,9 +204,18 @@ std::string RootName(plat::RegRoot root) {
 
 }  // namespace
 
+void CopyRecord(const std::string& record, const std::string& copy) {
+  plat::FileSystem& files = Sys().files;
+  std::string bytes;
+  if (files.readFile(record, bytes) != 0) return;
+  std::uint32_t attributes = 0;
+  if (files.getAttributes(copy, attributes) == 0) files.setAttributes(copy, plat::attr::kArchive);
+  files.writeFile(copy, bytes);
+}
+
 void WriteRecordFile(InstallState& state, const std::string& recordPath, const std::string& unsetupOption,
-                     const std::string& uninstallKeyPath, InstallWindows* windows) {
-  RecordOutput out(recordPath);
+                     const std::string& uninstallKeyPath, InstallWindows* windows, bool fresh) {
+  RecordOutput out(recordPath, fresh);
   for (int i = 0; i < 4; ++i) out.Write("Information", "Message" + std::to_string(i + 1), kInformation[i]);
   out.Write("Title", "UnSetup", G().startup.UnSetupTitle);
   out.Write("SetupFolder", "Folder", state.setupFolder);
@@ -247,8 +263,6 @@ void RecordUninstallInformation(InstallState& state, InstallWindows& windows) {
 
   if (PosNoCase("Setup Only.", sv.UnSetupTitle) > 0) return;
 
-  DeleteWithShell(state.recordPath);
-
   const std::string script = sv.ScriptPath;
   const std::string unsetupOption = ReadProfileValue("Extend", "UnSetupOption", "", script);
   const std::string command = uninstaller + " \"" + state.recordPath + "\"";
@@ -256,7 +270,14 @@ void RecordUninstallInformation(InstallState& state, InstallWindows& windows) {
   const std::string displayName = ReadProfileValue("Title", "UnSetupDisplay", entryName, script);
   const std::string keyPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + entryName;
 
-  WriteRecordFile(state, state.recordPath, unsetupOption, keyPath, &windows);
+  WriteRecordFile(state, state.recordPath, unsetupOption, keyPath, &windows, true);
+
+  // An empty entry name would put the values on the system's list of programs itself.
+  if (entryName.empty()) {
+    state.AddFailure("<Registry> ", RootName(plat::RegRoot::LocalMachine) + "\\" + keyPath,
+                     SystemErrorText(kBadKey));
+    return;
+  }
 
   // The Uninstall entry. A refusal (no right to write under HKEY_LOCAL_MACHINE, say) is logged;
   // the record above is already complete.

@@ -45,10 +45,15 @@ std::vector<std::string> SplitRecordList(const std::string& list);
 std::string MergeSharedFlag(const std::string& entry, const std::string& stored);
 
 // The record's sections as the lists give them, written into recordPath. The file is built in
-// memory and written once when no record exists; over an existing file every entry goes through
-// the profile write. windows (may be null) receives the section texts.
+// memory and written once, replacing any earlier file in one step, when fresh or when no record
+// exists; otherwise every entry goes through the profile write into the existing file. A record
+// that cannot be written is logged and the earlier one stays as it was. windows (may be null)
+// receives the section texts.
 void WriteRecordFile(InstallState& state, const std::string& recordPath, const std::string& unsetupOption,
-                     const std::string& uninstallKeyPath, InstallWindows* windows);
+                     const std::string& uninstallKeyPath, InstallWindows* windows, bool fresh = false);
+
+// The previous-record copy: the record's bytes written to copy in one step (whole or not at all).
+void CopyRecord(const std::string& record, const std::string& copy);
 
 // The recording phase of the run.
 void RecordUninstallInformation(InstallState& state, InstallWindows& windows);

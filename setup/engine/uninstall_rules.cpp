@@ -240,9 +240,13 @@ RelateEntry SplitRelate(const std::string& value) {
   return {value.substr(0, comma), value.substr(comma + 1)};
 }
 
+bool IsExtensionName(const std::string& extension) {
+  return !extension.empty() && FindChar(extension, '\\') == std::string::npos &&
+         FindChar(extension, '/') == std::string::npos;
+}
+
 bool IsRestorableExtension(const std::string& extension) {
-  if (extension.empty() || FindChar(extension, '\\') != std::string::npos) return false;
-  if (FindChar(extension, '/') != std::string::npos) return false;
+  if (!IsExtensionName(extension)) return false;
   for (const char* ext : kProgramExtensions) {
     if (SamePathNoCase(extension, ext)) return false;
   }
@@ -284,6 +288,35 @@ bool PathIsInside(const std::string& path, const std::string& folder) {
   const std::string f = FoldText(WithDelimiter(folder));
   const std::string p = FoldText(WithDelimiter(path));
   return p.size() >= f.size() && p.compare(0, f.size(), f) == 0;
+}
+
+std::string WithBackslashes(const std::string& path) {
+  std::string out = path;
+  for (char& c : out)
+    if (c == '/') c = '\\';
+  return out;
+}
+
+std::string LocalFormOfPath(const std::string& path, bool anyHost) {
+  std::string p = WithBackslashes(path);
+  auto startsNoCase = [&p](const std::string& prefix) {
+    return p.size() >= prefix.size() && SamePathNoCase(p.substr(0, prefix.size()), prefix);
+  };
+  if (startsNoCase("\\\\?\\UNC\\")) p = "\\\\" + p.substr(8);
+  else if (startsNoCase("\\\\?\\") || startsNoCase("\\\\.\\")) p = p.substr(4);
+  if (p.size() > 2 && p[0] == '\\' && p[1] == '\\') {
+    // "\\host\X$\rest" -> "X:\rest"
+    const std::size_t hostEnd = p.find('\\', 2);
+    if (hostEnd == std::string::npos) return p;
+    const std::string host = p.substr(2, hostEnd - 2);
+    const std::size_t shareEnd = p.find('\\', hostEnd + 1);
+    const std::string share = p.substr(hostEnd + 1, shareEnd == std::string::npos ? std::string::npos : shareEnd - hostEnd - 1);
+    const bool local = SamePathNoCase(host, "localhost") || host == "127.0.0.1" || host == "::1";
+    const char d = share.empty() ? '\0' : share[0];
+    if ((local || anyHost) && share.size() == 2 && share[1] == '$' && ((d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z')))
+      return std::string(1, d) + ":\\" + (shareEnd == std::string::npos ? std::string() : p.substr(shareEnd + 1));
+  }
+  return p;
 }
 
 bool IsRootFolder(const std::string& folder) {

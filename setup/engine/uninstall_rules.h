@@ -76,7 +76,10 @@ struct RelateEntry {
   std::string previousType;
 };
 RelateEntry SplitRelate(const std::string& value);
-// Extensions whose key the run may touch: not empty, one key level, not a program type.
+// An extension that names one class key: not empty, no "\" or "/".
+bool IsExtensionName(const std::string& extension);
+// Extensions whose key the run may delete: an extension name that is not a program type (their
+// earlier type is still written back).
 bool IsRestorableExtension(const std::string& extension);
 
 // An absolute Windows path ("X:\..." or "\\server\share\...") without wildcards, without "." or
@@ -87,6 +90,14 @@ bool IsAbsolutePath(const std::string& path);
 bool SamePathNoCase(const std::string& a, const std::string& b);
 // True when path is folder itself or lies inside it (folder "\"-terminated).
 bool PathIsInside(const std::string& path, const std::string& folder);
+
+// "/" separators as "\" (no trail byte is ever "/", so bytes can be replaced one by one).
+std::string WithBackslashes(const std::string& path);
+
+// Spellings that name a local path in another form, read as that path: the "\\?\" and
+// "\\.\" prefixes (and "\\?\UNC\"), and an administrative share ("\\host\C$\...") of this
+// machine (localhost, 127.0.0.1) or, with anyHost, of any machine. Other paths stay as they are.
+std::string LocalFormOfPath(const std::string& path, bool anyHost);
 
 // A drive root ("C:\") or a network share root ("\\server\share\").
 bool IsRootFolder(const std::string& folder);

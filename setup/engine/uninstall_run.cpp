@@ -28,6 +28,18 @@ constexpr int kIdYes = 6;
 
 constexpr int kMaxKeyDeletions = 99;
 
+// The one spelling of a path that every comparison uses: local forms resolved (of any host's
+// administrative share too, with anyHost), then the system's own canonical path.
+std::string NormalPath(const std::string& path, bool anyHost) {
+  const std::string local = uninstall::LocalFormOfPath(path, anyHost);
+  std::string canonical;
+  return Sys().files.canonicalPath(local, canonical) == 0 ? canonical : local;
+}
+
+std::string NormalFolder(const std::string& folder, bool anyHost = true) {
+  return AddPathDelimiter(NormalPath(folder, anyHost), "B");
+}
+
 // A folder that is not there any more needs no removing: the run's goal is reached.
 bool Gone(plat::ErrorCode code, const std::string& folder) {
   return (code == plat::err::kFileNotFound || code == plat::err::kPathNotFound) && !FolderExists(folder);
@@ -46,8 +58,9 @@ class Run {
       return out_;
     }
     record_ = G().startup.ScriptPath;
-    known_ = uninstall::KnownFolders(G().folders, UserFolders());
-    setupProtected_ = uninstall::IsProtectedSetupFolder(setupFolder_, known_);
+    for (const std::string& k : uninstall::KnownFolders(G().folders, UserFolders())) known_.push_back(NormalFolder(k));
+    normalSetup_ = NormalFolder(setupFolder_);
+    setupProtected_ = uninstall::IsProtectedSetupFolder(normalSetup_, known_);
     ForgetProgram();        // 5
     LeaveFoldersToBeRemoved();  // 6
     DeleteFiles();          // 7
@@ -86,10 +99,11 @@ class Run {
   }
 
   bool TakeSetupFolder() {
-    const std::string text = w_.setupFolderText();
+    const std::string text = uninstall::LocalFormOfPath(w_.setupFolderText(), false);
     // A relative or malformed folder is no folder: removing it would act on whatever the
-    // current folder happens to be.
-    if (text.empty() || !uninstall::IsAbsolutePath(AddPathDelimiter(text, "B"))) {
+    // current folder happens to be. A record names its own folder only: one lying elsewhere
+    // (copied, or made up) would otherwise empty whatever folder it names.
+    if (text.empty() || !uninstall::IsAbsolutePath(AddPathDelimiter(text, "B")) || !RecordBelongsTo(text)) {
       ShowMessageBox(
           "アンセットアップ(アンインストール)フォルダが不明です．\r\nアンセットアップ(アンインストール)は続行できません．",
           "致命的エラー", kMbOk | kMbIconStop);
@@ -98,6 +112,13 @@ class Run {
     setupFolder_ = AddPathDelimiter(text, "B");
     G().folders.AppFolder = setupFolder_;
     return true;
+  }
+
+  bool RecordBelongsTo(const std::string& folder) {
+    const std::string& record = G().startup.RecordPath;
+    if (record.empty()) return true;
+    const std::string recordFolder = uninstall::FolderOfPath(NormalPath(record, false));
+    return uninstall::SamePathNoCase(NormalFolder(folder, false), recordFolder);
   }
 
   // The user's own folders, which the folder table does not name.
@@ -185,7 +206,9 @@ class Run {
       // A folder made only for the shortcuts goes when it is empty; the shell's own folders
       // stay, whatever letter case the record spells them in.
       const std::string folder = uninstall::FolderOfPath(link);
-      if (folder.empty() || uninstall::IsRootFolder(folder) || uninstall::IsKnownFolder(folder, known_)) continue;
+      if (folder.empty()) continue;
+      const std::string normal = NormalFolder(folder);
+      if (uninstall::IsRootFolder(normal) || uninstall::IsKnownFolder(normal, known_)) continue;
       RemoveFolder(folder, "");
     }
   }
@@ -195,11 +218,10 @@ class Run {
     while (!Read("DeleteFolder", "Folder" + std::to_string(last + 1)).empty()) ++last;
     for (int n = last; n >= 1; --n) {
       const std::string folder = AddPathDelimiter(Read("DeleteFolder", "Folder" + std::to_string(n)), "B");
-      if (!uninstall::IsAbsolutePath(folder) || uninstall::IsRootFolder(folder) ||
-          uninstall::IsKnownFolder(folder, known_)) {
-        continue;
-      }
-      const bool inside = uninstall::PathIsInside(folder, setupFolder_);
+      if (!uninstall::IsAbsolutePath(folder)) continue;
+      const std::string normal = NormalFolder(folder);
+      if (uninstall::IsRootFolder(normal) || uninstall::IsKnownFolder(normal, known_)) continue;
+      const bool inside = uninstall::PathIsInside(normal, normalSetup_);
       plat::ErrorCode code = RemoveFolder(folder, inside && !setupProtected_ ? out_.extraPatterns : "");
       // The setup folder's whole tree goes in step 13 in delete-all mode.
       if (out_.deleteAll && inside && !setupProtected_) code = 0;
@@ -222,7 +244,9 @@ class Run {
       const std::string value = Read("RestoreRelate", "Key" + std::to_string(n));
       if (value.empty()) break;
       const uninstall::RelateEntry relate = uninstall::SplitRelate(value);
-      if (!uninstall::IsRestorableExtension(relate.extension)) continue;
+      // Program types get their earlier type back too; only deleting their key is refused
+      // (DeleteRegistryKey).
+      if (!uninstall::IsExtensionName(relate.extension)) continue;
       std::string previous = relate.previousType;
       const std::string extensionKey = "." + relate.extension;
       {
@@ -274,7 +298,8 @@ class Run {
   uninstall::RunOutcome out_;
   std::string record_;
   std::string setupFolder_;
-  std::vector<std::string> known_;
+  std::string normalSetup_;
+  std::vector<std::string> known_;  // in their normal spelling
   bool setupProtected_ = false;
 };
 

@@ -167,6 +167,7 @@ void TfrmMain::FormActivate() {
 
   if (uninstall) {
     sv.ScriptPath = sv.WorkFolder + "UNSETUP.INI";
+    sv.RecordPath = argument;
     CopyFileReplace(argument, sv.ScriptPath);
   } else {
     sv.ScriptPath = sv.WorkFolder + "SETUP.INI";

@@ -39,6 +39,7 @@ struct StartupValues {
   std::string ProgramFolder;    // folder of the running program
   std::string WorkFolder;       // the VSTMP<n> work folder
   std::string ScriptPath;       // WorkFolder + "SETUP.INI" or "UNSETUP.INI"
+  std::string RecordPath;       // uninstall mode: the record named on the command line
   std::int32_t PlatformId = -1;
   std::int32_t SetupSpeed = 400;
   std::string SetupTitle;

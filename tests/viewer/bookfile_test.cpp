@@ -141,5 +141,27 @@ TEST(BookFile, AcceptsOtherLineEndingsAndAMissingLastEnding) {
   EXPECT_EQ(back, SampleBook());
 }
 
+// "ソ" and "表" end in the byte of "\\": only a real separator splits the paths.
+TEST(BookFile, CoverBesideBookSplitsAtRealSeparatorsOnly) {
+  struct Case {
+    const char* cover;
+    const char* book;
+    const char* beside;
+  };
+  const Case cases[] = {
+      {"C:\\Program Files\\Pagina\\Book\\sample001.jpg", "C:\\Program Files (x86)\\Pagina\\Book\\sample.pgd",
+       "C:\\Program Files (x86)\\Pagina\\Book\\sample001.jpg"},
+      {"D:\\本\\ソ001.jpg", "E:\\表\\b.pgd", "E:\\表\\ソ001.jpg"},
+      {"sample001.jpg", "E:\\b.pgd", ""},  // the cover has no folder part
+      {"D:\\x\\", "E:\\b.pgd", ""},      // nor a name
+      {"D:\\x\\a001.jpg", "b.pgd", ""},
+      {"D:\\x\\a001.jpg", "表", ""},  // a lone trail byte of "\\" is no separator
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cover);
+    EXPECT_EQ(CoverBesideBook(c.cover, c.book), c.beside);
+  }
+}
+
 }  // namespace
 }  // namespace viewer

@@ -148,6 +148,54 @@ TEST_F(Session, CommandLineOpensAQuotedBookAndIgnoresEverythingElse) {
   }
 }
 
+// A book whose folder moved (or was installed elsewhere than its author wrote) still opens when
+// its cover lies beside the book file; otherwise the written cover stays and its page is missing.
+TEST_F(Session, CoverMissingWhereWrittenIsTakenFromBesideTheBook) {
+  WriteProfile(kDefaultOptions, {});
+  MakeBook(3);  // the book names D:\\scan\\p001.bmp
+  struct Case {
+    const char* bookFile;
+    bool coverBeside;
+    const char* shownCover;  // empty: the missing-file message
+  };
+  const Case cases[] = {
+      {"E:\\moved\\表\\book.pgd", true, "E:\\moved\\表\\p001.bmp"},
+      {"E:\\moved\\book.pgd", false, ""},
+      {kBook, true, "D:\\scan\\p001.bmp"},  // found where written: nothing changes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bookFile);
+    MemoryFiles localFiles = files;
+    BookRecord b;
+    ASSERT_TRUE(ParseBookData(files.files[kBook], b));
+    localFiles.put(c.bookFile, FormatBookData(b));
+    if (c.coverBeside && std::string(c.bookFile) != kBook) {
+      localFiles.files.erase("D:\\scan\\p001.bmp");
+      localFiles.put("E:\\moved\\表\\p001.bmp", Bitmap(101, 80));
+      localFiles.put("E:\\moved\\表\\p002.bmp", Bitmap(102, 80));
+    } else if (!c.coverBeside) {
+      localFiles.files.erase("D:\\scan\\p001.bmp");
+    }
+    ScriptedHost h{localFiles};
+    ViewerApp a{localFiles, shell, sys, h};
+    h.app = &a;
+    a.load(std::string("\"") + c.bookFile + "\"");
+    if (*c.shownCover) {
+      EXPECT_TRUE(h.boxes.empty());
+      EXPECT_EQ(h.picture, c.shownCover);
+      EXPECT_EQ(a.state().book.bookcover, c.shownCover);
+      a.run(ToolbarCommand(6));  // later pages follow the cover that was found
+      EXPECT_TRUE(h.boxes.empty());
+      EXPECT_EQ(h.picture.substr(0, h.picture.size() - 8), std::string(c.shownCover).substr(0, h.picture.size() - 8));
+      EXPECT_EQ(h.panel2, "2page");
+    } else {
+      ASSERT_EQ(h.boxes.size(), 1u);
+      EXPECT_EQ(h.boxes[0].text, "ファイルが存在しません。");
+      EXPECT_EQ(a.state().book.bookcover, "D:\\scan\\p001.bmp");
+    }
+  }
+}
+
 TEST_F(Session, MissingPageShowsMessageAndChangesNothingElse) {
   StartWithBook(3);
   files.files.erase("D:\\scan\\p002.bmp");

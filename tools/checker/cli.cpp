@@ -9,24 +9,9 @@ namespace scriptcheck {
 
 Options ParseArguments(const std::vector<std::string>& args, const std::string& defaultLang) {
   Options o;
-  o.lang = defaultLang == "ja" ? "ja" : "en";
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-h" || a == "--help") {
-      o.help = true;
-    } else if ((a == "--disk" || a == "--lang") && i + 1 < args.size()) {
-      if (a == "--disk") o.disks.push_back(args[++i]);
-      else o.lang = args[++i];
-    } else if (a.rfind("--", 0) == 0) {
-      o.error = "unknown or incomplete option " + a;
-    } else if (o.script.empty()) {
-      o.script = a;
-    } else {
-      o.error = "more than one script given";
-    }
-  }
-  if (o.lang != "ja" && o.lang != "en") o.error = "--lang must be ja or en";
-  if (!o.help && o.error.empty() && o.script.empty()) o.error = "no script given";
+  static_cast<scripttools::ToolArguments&>(o) = scripttools::ParseToolArguments(
+      args, defaultLang, {}, {"--disk"},
+      [&o](const std::string&, const std::string& value, std::string&) { o.disks.push_back(value); });
   return o;
 }
 
@@ -44,6 +29,13 @@ int RunCheck(plat::Services& services, const std::string& scriptPath, const std:
   plat::FileStamp stamp;
   if (services.files.stamp(scriptPath, stamp) != 0) {
     print(lang == "ja" ? shownName + ": スクリプトを読めません．\n" : shownName + ": cannot read the script.\n");
+    return 2;
+  }
+  std::string bytes;
+  services.files.readFile(scriptPath, bytes);
+  std::string problem = scripttools::ScriptTextProblem(bytes, shownName, lang);
+  if (!problem.empty()) {
+    print(problem + "\n");
     return 2;
   }
   Input input{scriptPath, {}};

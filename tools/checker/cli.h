@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "platform/sys/services.h"
+#include "tools/script/script_reading.h"
 
 namespace scriptcheck {
 
-struct Options {
-  std::string script;               // as given on the command line
-  std::vector<std::string> disks;   // folders of disks 2, 3, ...
-  std::string lang = "en";          // "ja" or "en"
-  bool help = false;
-  std::string error;                // a usage error, when not empty
+// The script as given, the language, help and a usage error (when not empty); and:
+struct Options : scripttools::ToolArguments {
+  std::vector<std::string> disks;  // folders of disks 2, 3, ...
 };
 
 // Parses the arguments after the program name. The default language comes from defaultLang.

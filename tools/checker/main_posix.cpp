@@ -11,6 +11,7 @@
 #include "platform/sys/posix/cp932.h"
 #include "platform/sys/posix/posix_machine.h"
 #include "tools/checker/cli.h"
+#include "tools/script/script_reading.h"
 
 namespace fs = std::filesystem;
 
@@ -24,12 +25,15 @@ int main(int argc, char** argv) {
     std::cerr << scriptcheck::UsageText();
     return o.help ? 0 : 2;
   }
-  std::error_code ec;
-  fs::path script = fs::absolute(o.script, ec);
-  if (ec || !fs::is_regular_file(script)) {
-    std::cerr << "scriptcheck: " << o.script << ": no such file\n";
+  std::string problem = scripttools::ScriptFileProblem(o.script, plat::posix::fromHostName(o.script), o.lang);
+  for (size_t i = 0; problem.empty() && i < o.disks.size(); ++i)
+    problem = scripttools::MediumFolderProblem(o.disks[i], plat::posix::fromHostName(o.disks[i]), o.lang);
+  if (!problem.empty()) {
+    std::cerr << "scriptcheck: " << plat::posix::toHostName(problem) << "\n";
     return 2;
   }
+  std::error_code ec;
+  fs::path script = fs::absolute(o.script, ec);
   char scratch[] = "/tmp/scriptcheck-XXXXXX";
   if (!mkdtemp(scratch)) {
     std::perror("scriptcheck");

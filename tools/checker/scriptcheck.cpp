@@ -13,6 +13,7 @@
 #include "setup/support/path_tokens.h"
 #include "setup/support/uIniFile.h"
 #include "setup/support/uStrOp.h"
+#include "tools/script/script_reading.h"
 
 namespace scriptcheck {
 namespace {
@@ -133,11 +134,8 @@ class Checker {
     f.CommonStartupFolder = f.StartupFolder;
   }
 
-  // The first number whose value is empty: where the installer stops reading the list.
   int ListEnd(const std::string& section, const std::string& word) {
-    int n = 1;
-    while (!Read(section, word + std::to_string(n)).empty()) ++n;
-    return n;
+    return scripttools::ListEnd(in_.scriptPath, section, word);
   }
 
   void CheckUnknownTokens(const std::string& section, const std::string& key, const std::string& raw,
@@ -245,40 +243,33 @@ class Checker {
   }
 
   void CheckCopyFiles() {
-    int end = ListEnd("CopyFile", "File");
-    size_t disk = 1;
-    std::set<size_t> disksNotGiven;
-    for (int n = 1; n < end; ++n) {
-      std::string key = "File" + std::to_string(n);
-      std::string raw = Read("CopyFile", key);
-      CheckUnknownTokens("CopyFile", key, raw, {"DCH"});
-      std::string expanded = setup::ExpandPathTokens(raw);
-      int marker = PosNoCase("(Dch)", expanded);
-      if (marker == 1 && expanded.compare(0, 5, "(Dch)") != 0)
+    for (const scripttools::ScriptCopyEntry& e : scripttools::ReadCopyEntries(in_.scriptPath)) {
+      const std::string& key = e.key;
+      CheckUnknownTokens("CopyFile", key, e.raw, {"DCH"});
+      int marker = PosNoCase("(Dch)", e.expanded);
+      if (marker == 1 && e.expanded.compare(0, 5, "(Dch)") != 0)
         Add("CopyFile", key, "dch-case",
-            expanded.substr(0, 5) + " は (Dch) と書かないとディスク交換の目印になりません．パスの一部になります．",
-            expanded.substr(0, 5) + " must be written \"(Dch)\" to mark a disk change; as it is, it becomes part of the path.");
+            e.expanded.substr(0, 5) + " は (Dch) と書かないとディスク交換の目印になりません．パスの一部になります．",
+            e.expanded.substr(0, 5) + " must be written \"(Dch)\" to mark a disk change; as it is, it becomes part of the path.");
       else if (marker > 1)
         Add("CopyFile", key, "dch-position", "(Dch) は値の先頭に書いてください．",
             "(Dch) must stand at the very start of the entry.");
-      setup::CopyEntry entry = setup::ParseCopyEntry(expanded);
-      if (entry.diskChange) ++disk;
-      CheckFlags(key, entry.flags);
-      installed_.push_back(Upper(entry.target));
-      if (entry.sourceName.empty()) continue;
+      CheckFlags(key, e.entry.flags);
+      installed_.push_back(Upper(e.entry.target));
+      if (e.entry.sourceName.empty()) continue;
+      const size_t disk = static_cast<size_t>(e.disk);
       std::string diskFolder;
       if (disk == 1) {
         diskFolder = folder_;
       } else if (disk - 2 < in_.disks.size()) {
         diskFolder = in_.disks[disk - 2];
       } else {
-        disksNotGiven.insert(disk);
-        continue;
+        continue;  // a disk the command line does not name
       }
-      if (!FileExists(diskFolder + entry.sourceName))
+      if (!FileExists(diskFolder + e.entry.sourceName))
         Add("CopyFile", key, "missing-source",
-            std::to_string(disk) + "枚目のディスクに " + entry.sourceName + " がありません．",
-            entry.sourceName + " is missing from disk " + std::to_string(disk) + ".");
+            std::to_string(disk) + "枚目のディスクに " + e.entry.sourceName + " がありません．",
+            e.entry.sourceName + " is missing from disk " + std::to_string(disk) + ".");
     }
   }
 

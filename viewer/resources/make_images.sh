@@ -36,7 +36,7 @@ draw -fill '#E03030' -draw 'polygon 5,1 12,1 12,18 8,14 5,18' -stroke '#006000' 
 # 13 edit bookmarks: a red ribbon and a pencil
 draw -fill '#E03030' -draw 'polygon 3,1 10,1 10,18 6,14 3,18' -fill '#F0D060' -draw 'polygon 12,16 17,5 19,6 14,17 12,18'
 # 14 help: a blue disc with a question mark
-draw -fill '#3070D0' -draw 'circle 10,10 10,1' -stroke none -fill white -pointsize 15 -font DejaVu-Sans-Bold -gravity center -annotate +0+1 '?'
+draw -fill '#3070D0' -draw 'circle 10,10 10,1' -stroke none -fill white -pointsize 15 -font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf -gravity center -annotate +0+1 '?'
 # 15 book: the program's own picture
 draw -fill '#2050A0' -draw 'rectangle 3,2 16,18' -fill white -draw 'rectangle 5,4 14,16' -fill '#E03030' -draw 'polygon 11,2 14,2 14,9 12,7 11,9'
 convert tb_1.bmp tb_2.bmp tb_3.bmp tb_4.bmp tb_5.bmp tb_6.bmp tb_7.bmp tb_8.bmp tb_9.bmp tb_10.bmp \

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/sys/posix/attribute_table.h"
-#include "platform/sys/posix/faults.h"
+#include "platform/sys/faulty_services.h"
 #include "platform/sys/posix/host_paths.h"
 #include "platform/sys/posix/posix_machine.h"
 #include "platform/sys/posix/registry_store.h"
@@ -36,7 +36,7 @@ struct PosixMachine::State {
   std::string root;
   MachineLayout layout;
   std::string currentFolder;  // set by setCurrentDirectory; empty until then
-  posix::FaultInjector faults;
+  std::set<std::string> locked;  // host paths of files another program holds open
   posix::AttributeTable attributes;
   posix::RegistryStore registry;
   std::vector<JournalEntry> journal;
@@ -46,7 +46,9 @@ struct PosixMachine::State {
   std::unique_ptr<posix::PosixRegistry> registryService;
   std::unique_ptr<posix::PosixShell> shell;
   std::unique_ptr<posix::PosixSystemInfo> system;
-  std::unique_ptr<ProfileStore> profiles;
+  std::unique_ptr<ProfileStore> profiles;  // over the unwrapped files
+  // What the programs see: the services above behind the fault-injecting wrapper.
+  std::unique_ptr<FaultyServices> faulty;
 };
 
 }  // namespace plat

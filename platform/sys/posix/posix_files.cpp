@@ -97,6 +97,14 @@ bool hostFolderEmpty(const std::string& hostDir) {
   return empty;
 }
 
+// Makes a rename in the folder durable, as the system's write-through move does.
+void syncFolder(const std::string& hostDir) {
+  int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 FileTime hostWriteTime(const struct stat& st) { return toFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec); }
 
 }  // namespace
@@ -104,7 +112,6 @@ FileTime hostWriteTime(const struct stat& st) { return toFileTime(st.st_mtim.tv_
 // ---- directory search and attributes ----
 
 ErrorCode PosixFileSystem::findFiles(const std::string& pattern, std::vector<DirEntry>& out) {
-  if (ErrorCode e = s_.faults.hit("findFiles", {&pattern})) return e;
   out.clear();
   WinPath path;
   if (ErrorCode e = parseWindowsPath(pattern, s_.currentDirectory(), path, true)) return e;
@@ -142,7 +149,7 @@ ErrorCode PosixFileSystem::findFiles(const std::string& pattern, std::vector<Dir
   return out.empty() ? err::kFileNotFound : err::kSuccess;
 }
 
-ErrorCode PosixFileSystem::doGetAttributes(const std::string& path, std::uint32_t& attributes) {
+ErrorCode PosixFileSystem::getAttributes(const std::string& path, std::uint32_t& attributes) {
   HostEntry e;
   WinPath parsed;
   if (ErrorCode code = s_.locate(path, e, &parsed)) return code;
@@ -153,13 +160,7 @@ ErrorCode PosixFileSystem::doGetAttributes(const std::string& path, std::uint32_
   return err::kSuccess;
 }
 
-ErrorCode PosixFileSystem::getAttributes(const std::string& path, std::uint32_t& attributes) {
-  if (ErrorCode e = s_.faults.hit("getAttributes", {&path})) return e;
-  return doGetAttributes(path, attributes);
-}
-
 ErrorCode PosixFileSystem::setAttributes(const std::string& path, std::uint32_t attributes) {
-  if (ErrorCode code = s_.faults.hit("setAttributes", {&path})) return code;
   HostEntry e;
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (!e.exists) return err::kFileNotFound;
@@ -169,7 +170,7 @@ ErrorCode PosixFileSystem::setAttributes(const std::string& path, std::uint32_t 
 
 // ---- folders ----
 
-ErrorCode PosixFileSystem::doCreateDirectory(const std::string& path) {
+ErrorCode PosixFileSystem::createDirectory(const std::string& path) {
   HostEntry e;
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (e.exists) return err::kAlreadyExists;
@@ -180,13 +181,27 @@ ErrorCode PosixFileSystem::doCreateDirectory(const std::string& path) {
   return err::kSuccess;
 }
 
-ErrorCode PosixFileSystem::createDirectory(const std::string& path) {
-  if (ErrorCode e = s_.faults.hit("createDirectory", {&path})) return e;
-  return doCreateDirectory(path);
+ErrorCode PosixFileSystem::canonicalPath(const std::string& path, std::string& out) {
+  WinPath p;
+  if (ErrorCode code = parseWindowsPath(path, s_.currentDirectory(), p)) return code;
+  if (p.drive >= 'a' && p.drive <= 'z') p.drive = static_cast<char>(p.drive - 32);
+  // Each existing part as the disk spells it; from the first missing part on, as given.
+  WinPath prefix = p;
+  prefix.parts.clear();
+  bool missing = false;
+  for (const std::string& part : p.parts) {
+    prefix.parts.push_back(part);
+    if (missing) continue;
+    HostEntry e;
+    if (resolveHost(s_.root, prefix, e) != err::kSuccess || !e.exists) missing = true;
+    else prefix.parts.back() = e.name;
+  }
+  out = prefix.text();
+  if (p.trailingSlash && !p.parts.empty()) out += "\\";
+  return err::kSuccess;
 }
 
 ErrorCode PosixFileSystem::removeDirectory(const std::string& path) {
-  if (ErrorCode code = s_.faults.hit("removeDirectory", {&path})) return code;
   HostEntry e;
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (!e.exists) return err::kFileNotFound;
@@ -202,11 +217,11 @@ ErrorCode PosixFileSystem::removeDirectory(const std::string& path) {
 // ---- files ----
 
 ErrorCode PosixFileSystem::deleteFile(const std::string& path) {
-  if (ErrorCode code = s_.faults.hit("deleteFile", {&path})) return code;
   HostEntry e;
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (!e.exists) return err::kFileNotFound;
   if (e.isDir || (s_.attributes.get(e.host, false) & attr::kReadOnly)) return err::kAccessDenied;
+  if (s_.locked.count(e.host)) return err::kSharingViolation;
   if (::unlink(e.host.c_str()) != 0) return fromErrno(errno);
   noteHostChange(e.host);
   s_.attributes.erase(e.host);
@@ -214,7 +229,6 @@ ErrorCode PosixFileSystem::deleteFile(const std::string& path) {
 }
 
 ErrorCode PosixFileSystem::copyFile(const std::string& source, const std::string& target, bool failIfExists) {
-  if (ErrorCode code = s_.faults.hit("copyFile", {&source, &target})) return code;
   HostEntry from, to;
   if (ErrorCode code = s_.locate(source, from)) return code;
   if (!from.exists) return err::kFileNotFound;
@@ -224,6 +238,7 @@ ErrorCode PosixFileSystem::copyFile(const std::string& source, const std::string
     if (to.host == from.host) return err::kSharingViolation;
     if (failIfExists) return err::kFileExists;
     if (to.isDir || (s_.attributes.get(to.host, false) & attr::kReadOnly)) return err::kAccessDenied;
+    if (s_.locked.count(to.host)) return err::kSharingViolation;
   } else if (!isValidName(to.name)) {
     return err::kInvalidName;
   }
@@ -254,12 +269,12 @@ ErrorCode PosixFileSystem::copyFile(const std::string& source, const std::string
 }
 
 ErrorCode PosixFileSystem::moveFile(const std::string& source, const std::string& target) {
-  if (ErrorCode code = s_.faults.hit("moveFile", {&source, &target})) return code;
   HostEntry from, to;
   WinPath toPath;
   if (ErrorCode code = s_.locate(source, from)) return code;
   if (!from.exists) return err::kFileNotFound;
   if (from.isRoot) return err::kAccessDenied;
+  if (s_.locked.count(from.host)) return err::kSharingViolation;
   if (ErrorCode code = s_.locate(target, to, &toPath)) return code;
   std::string destination = to.host;
   if (to.exists) {
@@ -278,7 +293,7 @@ ErrorCode PosixFileSystem::moveFile(const std::string& source, const std::string
   return err::kSuccess;
 }
 
-ErrorCode PosixFileSystem::doReadFile(const std::string& path, std::string& data) {
+ErrorCode PosixFileSystem::readFile(const std::string& path, std::string& data) {
   HostEntry e;
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (!e.exists) return err::kFileNotFound;
@@ -288,35 +303,35 @@ ErrorCode PosixFileSystem::doReadFile(const std::string& path, std::string& data
   return code;
 }
 
-ErrorCode PosixFileSystem::readFile(const std::string& path, std::string& data) {
-  if (ErrorCode e = s_.faults.hit("readFile", {&path})) return e;
-  return doReadFile(path, data);
-}
-
-ErrorCode PosixFileSystem::doWriteFile(const std::string& path, const std::string& data) {
+ErrorCode PosixFileSystem::writeFile(const std::string& path, const std::string& data) {
   HostEntry e;
   if (ErrorCode code = s_.locate(path, e)) return code;
   std::uint32_t bits = attr::kArchive;
   if (e.exists) {
     bits = s_.attributes.get(e.host, e.isDir);
     if (e.isDir || (bits & attr::kReadOnly)) return err::kAccessDenied;
+    if (s_.locked.count(e.host)) return err::kSharingViolation;
   } else if (!isValidName(e.name)) {
     return err::kInvalidName;
   }
-  ErrorCode written = writeHost(e.host, data);
-  if (!e.exists) noteHostChange(e.host);  // a failed write may still have made the file
-  if (written) return written;
+  // Written beside the target, flushed, and renamed over it in one step: until the new bytes are
+  // complete on the disk the old file stays whole, whenever the program or the machine stops.
+  const std::string temp = e.host + kReplaceSuffix;
+  ErrorCode written = writeHost(temp, data);
+  if (written == err::kSuccess && std::rename(temp.c_str(), e.host.c_str()) != 0) written = fromErrno(errno);
+  if (written) {
+    ::unlink(temp.c_str());
+    noteHostChange(temp);
+    return written;
+  }
+  syncFolder(e.parentHost);
+  noteHostChange(temp);
+  noteHostChange(e.host);
   s_.attributes.set(e.host, bits | attr::kArchive);
   return err::kSuccess;
 }
 
-ErrorCode PosixFileSystem::writeFile(const std::string& path, const std::string& data) {
-  if (ErrorCode e = s_.faults.hit("writeFile", {&path})) return e;
-  return doWriteFile(path, data);
-}
-
 ErrorCode PosixFileSystem::stamp(const std::string& path, FileStamp& out) {
-  if (ErrorCode code = s_.faults.hit("stamp", {&path})) return code;
   HostEntry e;
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (!e.exists) return err::kFileNotFound;
@@ -329,7 +344,6 @@ ErrorCode PosixFileSystem::stamp(const std::string& path, FileStamp& out) {
 }
 
 ErrorCode PosixFileSystem::setLastWriteTime(const std::string& path, FileTime time) {
-  if (ErrorCode code = s_.faults.hit("setLastWriteTime", {&path})) return code;
   HostEntry e;
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (!e.exists) return err::kFileNotFound;
@@ -364,24 +378,19 @@ ErrorCode PosixFileSystem::freeSpace(const std::string& rootPath, std::uint64_t&
 }
 
 ErrorCode PosixFileSystem::freeSpaceExtended(const std::string& rootPath, std::uint64_t& freeBytes) {
-  if (ErrorCode e = s_.faults.hit("freeSpaceExtended", {&rootPath})) return e;
   if (!s_.layout.hasExtendedFreeSpace) return err::kProcNotFound;
   return freeSpace(rootPath, freeBytes);
 }
 
 ErrorCode PosixFileSystem::freeSpaceClusters(const std::string& rootPath, std::uint64_t& freeBytes) {
-  if (ErrorCode e = s_.faults.hit("freeSpaceClusters", {&rootPath})) return e;
   return freeSpace(rootPath, freeBytes);
 }
 
 std::string PosixFileSystem::currentDirectory() {
-  static const std::string none;
-  if (s_.faults.hit("currentDirectory", {&none})) return {};
   return s_.currentDirectory();
 }
 
 ErrorCode PosixFileSystem::setCurrentDirectory(const std::string& path) {
-  if (ErrorCode code = s_.faults.hit("setCurrentDirectory", {&path})) return code;
   HostEntry e;
   WinPath parsed;
   if (ErrorCode code = s_.locate(path, e, &parsed)) return code;

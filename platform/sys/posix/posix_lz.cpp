@@ -44,7 +44,6 @@ msszddd_header* openHeader(Decompressor& z, const std::string& host, bool& isCom
 }  // namespace
 
 ErrorCode PosixFileSystem::lzExpand(const std::string& source, const std::string& target) {
-  if (ErrorCode code = s_.faults.hit("lzExpand", {&source, &target})) return code;
   HostEntry from, to;
   if (ErrorCode code = s_.locate(source, from)) return code;
   if (!from.exists) return err::kFileNotFound;
@@ -77,14 +76,13 @@ ErrorCode PosixFileSystem::lzExpand(const std::string& source, const std::string
     std::fclose(f);
     ::unlink(temp.c_str());
     data.swap(expanded);
-  } else if ((code = doReadFile(source, data)) != err::kSuccess) {
+  } else if ((code = readFile(source, data)) != err::kSuccess) {
     return code;
   }
-  return doWriteFile(target, data);
+  return writeFile(target, data);
 }
 
 ErrorCode PosixFileSystem::lzExpandedName(const std::string& source, std::string& name) {
-  if (ErrorCode code = s_.faults.hit("lzExpandedName", {&source})) return code;
   HostEntry from;
   if (ErrorCode code = s_.locate(source, from)) return code;
   if (!from.exists) return err::kFileNotFound;

@@ -46,6 +46,7 @@ PosixMachine::State::State(std::string rootPath, MachineLayout machineLayout)
   shell = std::make_unique<posix::PosixShell>(*this);
   system = std::make_unique<posix::PosixSystemInfo>(*this);
   profiles = std::make_unique<ProfileStore>(*fileSystem);
+  faulty = std::make_unique<FaultyServices>(Services{*fileSystem, *registryService, *shell, *system, *profiles});
 }
 
 PosixMachine::State::~State() = default;
@@ -128,13 +129,13 @@ PosixMachine& PosixMachine::operator=(PosixMachine&&) noexcept = default;
 PosixMachine::~PosixMachine() = default;
 
 Services PosixMachine::services() {
-  return Services{*state_->fileSystem, *state_->registryService, *state_->shell, *state_->system, *state_->profiles};
+  return state_->faulty->services();
 }
-FileSystem& PosixMachine::files() { return *state_->fileSystem; }
-Registry& PosixMachine::registry() { return *state_->registryService; }
-Shell& PosixMachine::shell() { return *state_->shell; }
-SystemInfo& PosixMachine::system() { return *state_->system; }
-ProfileStore& PosixMachine::profiles() { return *state_->profiles; }
+FileSystem& PosixMachine::files() { return state_->faulty->files(); }
+Registry& PosixMachine::registry() { return state_->faulty->registry(); }
+Shell& PosixMachine::shell() { return state_->faulty->shell(); }
+SystemInfo& PosixMachine::system() { return state_->faulty->system(); }
+ProfileStore& PosixMachine::profiles() { return state_->faulty->profiles(); }
 const std::string& PosixMachine::root() const { return state_->root; }
 const MachineLayout& PosixMachine::layout() const { return state_->layout; }
 MachineLayout& PosixMachine::layout() { return state_->layout; }
@@ -174,13 +175,13 @@ void PosixMachine::putFile(const std::string& path, const std::string& bytes) {
   HostEntry e;
   if (posix::resolveHost(state_->root, p, e) == err::kSuccess && e.exists)
     state_->attributes.set(e.host, attr::kArchive);  // a test's file replaces whatever was there
-  if (ErrorCode code = state_->fileSystem->doWriteFile(path, bytes))
+  if (ErrorCode code = state_->fileSystem->writeFile(path, bytes))
     throw std::runtime_error("cannot write " + path + " (error " + std::to_string(code) + ")");
 }
 
 std::string PosixMachine::readFile(const std::string& path) const {
   std::string data;
-  if (ErrorCode code = state_->fileSystem->doReadFile(path, data))
+  if (ErrorCode code = state_->fileSystem->readFile(path, data))
     throw std::runtime_error("cannot read " + path + " (error " + std::to_string(code) + ")");
   return data;
 }
@@ -258,9 +259,21 @@ std::string describeDifferences(const MachineSnapshot& before, const MachineSnap
   return out;
 }
 
-int PosixMachine::addFault(Fault fault) { return state_->faults.add(fault); }
-void PosixMachine::clearFaults() { state_->faults.clear(); }
-int PosixMachine::faultFired(int id) const { return state_->faults.fired(id); }
+int PosixMachine::addFault(Fault fault) { return state_->faulty->plan().add(fault); }
+void PosixMachine::clearFaults() { state_->faulty->plan().clear(); }
+int PosixMachine::faultFired(int id) const { return state_->faulty->plan().fired(id); }
+FaultPlan& PosixMachine::faults() { return state_->faulty->plan(); }
+
+void PosixMachine::lockFile(const std::string& path) {
+  HostEntry e;
+  if (state_->locate(path, e) != err::kSuccess || !e.exists) throw std::runtime_error("cannot lock " + path);
+  state_->locked.insert(e.host);
+}
+
+void PosixMachine::unlockFile(const std::string& path) {
+  HostEntry e;
+  if (state_->locate(path, e) == err::kSuccess) state_->locked.erase(e.host);
+}
 const std::vector<JournalEntry>& PosixMachine::journal() const { return state_->journal; }
 void PosixMachine::clearJournal() { state_->journal.clear(); }
 

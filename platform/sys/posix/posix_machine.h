@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sys/faulty_services.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/services.h"
 
@@ -33,18 +34,6 @@ struct MachineLayout {
 
   // A Japanese NT-style machine; the user folders carry a name with a 0x5C trail byte.
   static MachineLayout typical();
-};
-
-// Makes the Nth matching call of a service fail with a chosen code, once or from then on.
-// Operations are the service methods' names; "shellDeleteItem" is each entry a shell delete
-// removes (so one locked file inside a tree can be played). Calls that return no code fail their
-// own way: "" for texts, false, -1 for the platform id, LoadFailed for a library call.
-struct Fault {
-  std::string operation;     // the service method's name ("copyFile", "writeValue", ...); "*" = any
-  std::string pathContains;  // "" = any; else a substring (ASCII case ignored) of one of its paths
-  int nth = 1;               // 1 = the first matching call after the fault is set
-  ErrorCode code = err::kAccessDenied;
-  bool persistent = false;
 };
 
 // One thing the programs asked of the shell or the system that leaves no file behind.
@@ -101,10 +90,17 @@ class PosixMachine {
   MachineSnapshot snapshot() const;
   std::string registryText() const;  // the registry file's text
 
-  // Fault injection. addFault returns an id for faultFired.
+  // The services above come through a fault-injecting wrapper (FaultyServices); these plan its
+  // faults. addFault returns an id for faultFired.
   int addFault(Fault fault);
   void clearFaults();
   int faultFired(int id) const;  // how often that fault has failed a call
+  FaultPlan& faults();
+
+  // A file another program holds open: deleting, replacing, moving or writing it fails with a
+  // sharing violation (also inside a shell delete of its folder) until it is unlocked.
+  void lockFile(const std::string& path);
+  void unlockFile(const std::string& path);
 
   const std::vector<JournalEntry>& journal() const;
   void clearJournal();

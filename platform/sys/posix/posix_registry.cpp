@@ -19,7 +19,6 @@ std::vector<std::pair<std::string, RegValue>>::iterator findValue(RegKey& key, c
 }  // namespace
 
 ErrorCode PosixRegistry::createKey(RegRoot root, const std::string& path) {
-  if (ErrorCode e = s_.faults.hit("createKey", {&path})) return e;
   if (!validRoot(root)) return err::kInvalidHandle;
   if (s_.registry.find(root, path, false)) return err::kSuccess;
   s_.registry.find(root, path, true);
@@ -28,12 +27,10 @@ ErrorCode PosixRegistry::createKey(RegRoot root, const std::string& path) {
 }
 
 bool PosixRegistry::keyExists(RegRoot root, const std::string& path) {
-  if (s_.faults.hit("keyExists", {&path})) return false;
   return s_.registry.find(root, path, false) != nullptr;
 }
 
 ErrorCode PosixRegistry::readValue(RegRoot root, const std::string& path, const std::string& name, RegValue& out) {
-  if (ErrorCode e = s_.faults.hit("readValue", {&path, &name})) return e;
   RegKey* key = s_.registry.find(root, path, false);
   if (!key) return err::kFileNotFound;
   auto it = findValue(*key, name);
@@ -44,7 +41,6 @@ ErrorCode PosixRegistry::readValue(RegRoot root, const std::string& path, const 
 
 ErrorCode PosixRegistry::writeValue(RegRoot root, const std::string& path, const std::string& name,
                                     const RegValue& value) {
-  if (ErrorCode e = s_.faults.hit("writeValue", {&path, &name})) return e;
   RegKey* key = s_.registry.find(root, path, false);
   if (!key) return err::kFileNotFound;
   auto it = findValue(*key, name);
@@ -58,7 +54,6 @@ ErrorCode PosixRegistry::writeValue(RegRoot root, const std::string& path, const
 }
 
 ErrorCode PosixRegistry::deleteValue(RegRoot root, const std::string& path, const std::string& name) {
-  if (ErrorCode e = s_.faults.hit("deleteValue", {&path, &name})) return e;
   RegKey* key = s_.registry.find(root, path, false);
   if (!key) return err::kFileNotFound;
   auto it = findValue(*key, name);
@@ -69,7 +64,6 @@ ErrorCode PosixRegistry::deleteValue(RegRoot root, const std::string& path, cons
 }
 
 ErrorCode PosixRegistry::deleteKeyTree(RegRoot root, const std::string& path) {
-  if (ErrorCode e = s_.faults.hit("deleteKeyTree", {&path})) return e;
   if (!s_.registry.find(root, path, false)) return err::kFileNotFound;
   if (!s_.registry.remove(root, path)) return err::kAccessDenied;  // a root key is never deleted
   s_.registry.save();
@@ -77,7 +71,6 @@ ErrorCode PosixRegistry::deleteKeyTree(RegRoot root, const std::string& path) {
 }
 
 ErrorCode PosixRegistry::listSubKeys(RegRoot root, const std::string& path, std::vector<std::string>& names) {
-  if (ErrorCode e = s_.faults.hit("listSubKeys", {&path})) return e;
   RegKey* key = s_.registry.find(root, path, false);
   if (!key) return err::kFileNotFound;
   names.clear();
@@ -86,7 +79,6 @@ ErrorCode PosixRegistry::listSubKeys(RegRoot root, const std::string& path, std:
 }
 
 ErrorCode PosixRegistry::listValues(RegRoot root, const std::string& path, std::vector<std::string>& names) {
-  if (ErrorCode e = s_.faults.hit("listValues", {&path})) return e;
   RegKey* key = s_.registry.find(root, path, false);
   if (!key) return err::kFileNotFound;
   names.clear();

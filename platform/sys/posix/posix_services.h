@@ -1,4 +1,4 @@
-// The service implementations over a machine root; each method first passes the fault hook.
+// The service implementations over a machine root (faults are planned by a wrapper, FaultyServices).
 #pragma once
 
 #include "platform/sys/posix/machine_state.h"
@@ -33,15 +33,11 @@ class PosixFileSystem : public FileSystem {
   ErrorCode lzExpand(const std::string& source, const std::string& target) override;
   ErrorCode lzExpandedName(const std::string& source, std::string& name) override;
 
-  // The same operations without the fault hook, for the other services and the test helpers.
-  ErrorCode doWriteFile(const std::string& path, const std::string& data);
-  ErrorCode doReadFile(const std::string& path, std::string& data);
-  ErrorCode doCreateDirectory(const std::string& path);
-  ErrorCode doGetAttributes(const std::string& path, std::uint32_t& attributes);
+  ErrorCode canonicalPath(const std::string& path, std::string& out) override;
 
  private:
   ErrorCode freeSpace(const std::string& rootPath, std::uint64_t& freeBytes);
-  // Deletes one entry (a folder with its contents); each entry passes the "shellDeleteItem" hook.
+  // Deletes one entry (a folder with its contents); a locked file inside stops it.
   ErrorCode deleteTree(const HostEntry& entry, const std::string& windowsPath);
   ErrorCode shellDeleteIn(const std::string& hostDir, const std::string& windowsDir, const std::string& pattern,
                           bool& matched);

@@ -30,8 +30,6 @@ bool isAddress(const std::string& file) {
 }  // namespace
 
 std::string PosixShell::specialFolder(int csidl) {
-  static const std::string none;
-  if (s_.faults.hit("specialFolder", {&none})) return {};
   auto it = s_.layout.specialFolders.find(csidl);
   if (it == s_.layout.specialFolders.end()) return {};
   // Without a final "\" (found by stepping whole characters, so a trail byte is never taken for one).
@@ -43,7 +41,6 @@ std::string PosixShell::specialFolder(int csidl) {
 }
 
 ErrorCode PosixShell::createShellLink(const std::string& linkPath, const ShellLinkData& link) {
-  if (ErrorCode e = s_.faults.hit("createShellLink", {&linkPath, &link.target})) return e;
   WinPath linkParsed, targetParsed;
   HostEntry linkEntry;
   if (ErrorCode e = s_.locate(linkPath, linkEntry, &linkParsed)) return e;
@@ -65,20 +62,18 @@ ErrorCode PosixShell::createShellLink(const std::string& linkPath, const ShellLi
   }
   std::string bytes;
   if (!encodeShellLink(link, relative, facts, bytes)) return err::kInvalidParameter;
-  return s_.fileSystem->doWriteFile(linkPath, bytes);
+  return s_.fileSystem->writeFile(linkPath, bytes);
 }
 
 ErrorCode PosixShell::readShellLink(const std::string& linkPath, ShellLinkData& link) {
-  if (ErrorCode e = s_.faults.hit("readShellLink", {&linkPath})) return e;
   std::string bytes;
-  if (ErrorCode e = s_.fileSystem->doReadFile(linkPath, bytes)) return e;
+  if (ErrorCode e = s_.fileSystem->readFile(linkPath, bytes)) return e;
   if (!decodeShellLink(bytes, link)) return 1392;  // the file or directory is corrupted
   return err::kSuccess;
 }
 
 ErrorCode PosixShell::execute(const std::string& verb, const std::string& file, const std::string& parameters,
                               const std::string& directory) {
-  if (ErrorCode e = s_.faults.hit("execute", {&file, &directory})) return e;
   if (!isAddress(file)) {
     WinPath parsed;
     std::string base = directory.empty() ? s_.currentDirectory() : directory;
@@ -93,13 +88,10 @@ ErrorCode PosixShell::execute(const std::string& verb, const std::string& file, 
 }
 
 void PosixShell::changeNotify(std::int32_t eventId, std::uint32_t flags, const std::string& path) {
-  if (s_.faults.hit("changeNotify", {&path})) return;
   s_.journal.push_back({"changeNotify", {std::to_string(eventId), std::to_string(flags), path}});
 }
 
 int PosixShell::restartDialog() {
-  static const std::string none;
-  if (s_.faults.hit("restartDialog", {&none})) return 0;
   s_.journal.push_back({"restartDialog", {}});
   return s_.layout.restartAnswer;
 }

@@ -13,7 +13,7 @@
 namespace plat::posix {
 
 ErrorCode PosixFileSystem::deleteTree(const HostEntry& entry, const std::string& windowsPath) {
-  if (ErrorCode code = s_.faults.hit("shellDeleteItem", {&windowsPath})) return code;
+  if (!entry.isDir && s_.locked.count(entry.host)) return err::kSharingViolation;
   if (entry.isDir) {
     for (const auto& [host, cp932] : listHostFolder(entry.host)) {
       HostEntry child;
@@ -51,7 +51,6 @@ ErrorCode PosixFileSystem::shellDeleteIn(const std::string& hostDir, const std::
 }
 
 ErrorCode PosixFileSystem::shellDelete(const std::string& pathOrPattern) {
-  if (ErrorCode code = s_.faults.hit("shellDelete", {&pathOrPattern})) return code;
   WinPath path;
   if (ErrorCode code = parseWindowsPath(pathOrPattern, s_.currentDirectory(), path, true)) return code;
   if (path.parts.empty()) return err::kAccessDenied;  // a whole drive is never deleted

@@ -96,6 +96,29 @@ void clearReadOnly(const std::wstring& pattern, bool recurse) {
   FindClose(h);
 }
 
+constexpr ErrorCode kCancelled = 1223;  // ERROR_CANCELLED
+
+// The shell's file operation answers with codes of its own (the DE_ values, some of which collide
+// with system codes) and with system codes; callers turn the result into a system message, so the
+// shell's own codes become the system codes that say the same.
+ErrorCode fromShellOperation(int rc, DWORD lastError) {
+  switch (rc) {
+    case 0x74:                                  // DE_ROOTDIR
+    case 0x78: return err::kAccessDenied;       // DE_ACCESSDENIEDSRC
+    case 0x75: return kCancelled;               // DE_OPCANCELLED
+    case 0x79:                                  // DE_PATHTOODEEP
+    case 0x81: return 206;                      // DE_FILENAMETOOLONG: ERROR_FILENAME_EXCED_RANGE
+    case 0x7C: return err::kFileNotFound;       // DE_INVALIDFILES
+    case 0x86:                                  // DE_SRC_IS_CDROM
+    case 0x87: return err::kWriteProtect;       // DE_SRC_IS_DVD
+    case 0x402:                                 // an unknown error on the source
+    case 0xB7:                                  // DE_ERROR_MAX
+    case 0x10000:                               // ERRORONDEST
+      return lastError ? static_cast<ErrorCode>(lastError) : err::kAccessDenied;
+    default: return static_cast<ErrorCode>(rc);
+  }
+}
+
 using GetDiskFreeSpaceExFn = BOOL(WINAPI*)(LPCWSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
 
 }  // namespace
@@ -174,10 +197,11 @@ ErrorCode Win32FileSystem::readFile(const std::string& path, std::string& data) 
   return err::kSuccess;
 }
 
-ErrorCode Win32FileSystem::writeFile(const std::string& path, const std::string& data) {
-  if (isReadOnlyFile(wide(path))) return err::kAccessDenied;
-  Handle f(CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr));
+namespace {
+
+// The whole of data into a new file at path, flushed to the disk.
+ErrorCode writeNewFile(const std::wstring& path, const std::string& data) {
+  Handle f(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f.ok()) return lastError();
   size_t done = 0;
   while (done < data.size()) {
@@ -186,7 +210,60 @@ ErrorCode Win32FileSystem::writeFile(const std::string& path, const std::string&
     if (!WriteFile(f.h, data.data() + done, want, &put, nullptr)) return lastError();
     done += put;
   }
-  if (!FlushFileBuffers(f.h)) return lastError();
+  return FlushFileBuffers(f.h) ? err::kSuccess : lastError();
+}
+
+}  // namespace
+
+ErrorCode Win32FileSystem::writeFile(const std::string& path, const std::string& data) {
+  const std::wstring target = wide(path);
+  const DWORD old = GetFileAttributesW(target.c_str());
+  const bool exists = old != INVALID_FILE_ATTRIBUTES;
+  if (exists && (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) return err::kAccessDenied;
+  // The new bytes go beside the file and replace it in one step once they are on the disk: a
+  // stop at any moment leaves the old file or the new one, never a part of either.
+  const std::wstring temp = target + wide(kReplaceSuffix);
+  SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);  // a left-over of an earlier stop
+  ErrorCode code = writeNewFile(temp, data);
+  if (code == err::kSuccess &&
+      !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    code = lastError();
+  if (code != err::kSuccess) {
+    DeleteFileW(temp.c_str());
+    return code;
+  }
+  if (exists) SetFileAttributesW(target.c_str(), (old & ~static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL)) | FILE_ATTRIBUTE_ARCHIVE);
+  return err::kSuccess;
+}
+
+ErrorCode Win32FileSystem::canonicalPath(const std::string& path, std::string& out) {
+  const std::wstring given = wide(path);
+  DWORD n = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return lastError();
+  std::wstring full(n, L'\0');
+  n = GetFullPathNameW(given.c_str(), n, &full[0], nullptr);
+  if (n == 0) return lastError();
+  full.resize(n);
+  // Long names for the longest part that exists; the missing rest stays as given.
+  std::wstring head = full, tail;
+  for (;;) {
+    DWORD m = GetLongPathNameW(head.c_str(), nullptr, 0);
+    if (m != 0) {
+      std::wstring longer(m, L'\0');
+      m = GetLongPathNameW(head.c_str(), &longer[0], m);
+      if (m != 0) {
+        longer.resize(m);
+        head = longer;
+        break;
+      }
+    }
+    const size_t end = head.size() > 1 && head.back() == L'\\' ? head.size() - 2 : head.size() - 1;
+    const size_t cut = head.find_last_of(L'\\', end);
+    if (cut == std::wstring::npos || cut < 3) break;
+    tail = head.substr(cut) + tail;
+    head.resize(cut);
+  }
+  out = narrow(head + tail);
   return err::kSuccess;
 }
 
@@ -251,9 +328,10 @@ ErrorCode Win32FileSystem::shellDelete(const std::string& pathOrPattern) {
   op.wFunc = FO_DELETE;
   op.pFrom = from.c_str();
   op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;  // 0x0414
+  SetLastError(0);
   int rc = SHFileOperationW(&op);
-  if (rc != 0) return static_cast<ErrorCode>(rc);
-  return op.fAnyOperationsAborted ? 1223u /* ERROR_CANCELLED */ : err::kSuccess;
+  if (rc == 0) return op.fAnyOperationsAborted ? kCancelled : err::kSuccess;
+  return fromShellOperation(rc, GetLastError());
 }
 
 ErrorCode Win32FileSystem::lzExpand(const std::string& source, const std::string& target) {

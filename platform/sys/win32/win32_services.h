@@ -25,6 +25,7 @@ class Win32FileSystem : public FileSystem {
   ErrorCode freeSpaceClusters(const std::string& rootPath, std::uint64_t& freeBytes) override;
   std::string currentDirectory() override;
   ErrorCode setCurrentDirectory(const std::string& path) override;
+  ErrorCode canonicalPath(const std::string& path, std::string& out) override;
   ErrorCode shellDelete(const std::string& pathOrPattern) override;
   ErrorCode lzExpand(const std::string& source, const std::string& target) override;
   ErrorCode lzExpandedName(const std::string& source, std::string& name) override;

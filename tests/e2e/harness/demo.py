@@ -24,17 +24,35 @@ UNSETUP_TITLE = 'Pagina Viewer'
 BOOK_TITLE = 'Pagina サンプルブック'
 APP = 'C:\\Program Files\\Pagina\\'
 ENTRY = 'HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PaginaViewer'
+# The registry view the programs write in: reg.exe is told it, so a 64-bit Windows shows what the
+# 32-bit programs see (empty: the prefix's only view).
+REG_VIEW = []
 USER_KEY = 'HKCU\\Software\\Pagina\\PaginaV1'
 DISK_QUESTION = '2枚目のディスクに交換してください．'
 BOOK_FILES = (['sample.pgd'] + [f'sample{n:03d}.jpg' for n in range(1, 25)])
 BITMAP_FILES = ['bitmap.pgd', 'bitmap001.bmp', 'bitmap002.bmp']
-# (shell folder name of the user profile, shortcut path inside it, target, arguments)
-SHORTCUTS = [
-    ('Desktop', 'Pagina Viewer.lnk', APP + 'PaginaV1.exe', ''),
-    ('Programs', 'Pagina Viewer\\Pagina Viewer.lnk', APP + 'PaginaV1.exe', ''),
-    ('Programs', 'Pagina Viewer\\サンプルブック.lnk', APP + 'PaginaV1.exe', '"' + APP + 'Book\\sample.pgd"'),
-    ('Programs', 'Pagina Viewer\\Pagina Viewer ヘルプ.lnk', APP + 'help.htm', ''),
-]
+
+
+def shortcuts(app):
+    """(shell folder name of the user profile, shortcut path inside it, target, arguments)"""
+    return [
+        ('Desktop', 'Pagina Viewer.lnk', app + 'PaginaV1.exe', ''),
+        ('Programs', 'Pagina Viewer\\Pagina Viewer.lnk', app + 'PaginaV1.exe', ''),
+        ('Programs', 'Pagina Viewer\\サンプルブック.lnk', app + 'PaginaV1.exe', '"' + app + 'Book\\sample.pgd"'),
+        ('Programs', 'Pagina Viewer\\Pagina Viewer ヘルプ.lnk', app + 'help.htm', ''),
+    ]
+
+
+SHORTCUTS = shortcuts(APP)
+
+
+def use_wow64():
+    """The 32-bit programs in a 64-bit Windows: the default folder "(Prg)" is the program folder
+    for 32-bit programs, and the machine's software keys they write are the 32-bit registry view."""
+    global APP, SHORTCUTS, REG_VIEW
+    APP = 'C:\\Program Files (x86)\\Pagina\\'
+    SHORTCUTS = shortcuts(APP)
+    REG_VIEW = ['/reg:32']
 
 
 # -- small helpers ------------------------------------------------------------------------
@@ -54,10 +72,10 @@ def wine(s, *args, timeout=120):
     return result
 
 
-def reg_values(s, key):
+def reg_values(s, key, view=None):
     """The values directly under a registry key as {name: (type, data)}; None when the key is missing.
-    The default value is named ''."""
-    result = wine(s, 'reg', 'query', key)
+    The default value is named ''. view: '/reg:32' or '/reg:64', the programs' view when None."""
+    result = wine(s, 'reg', 'query', key, *([view] if view else REG_VIEW))
     if result.returncode != 0:
         return None
     values = {}
@@ -212,7 +230,7 @@ def prepare(s):
         os.rmdir(group)
     for key in (ENTRY, 'HKCU\\Software\\Pagina', 'HKCR\\.pgd', 'HKCR\\pgd_auto_file'):
         if reg_values(s, key) is not None:
-            wine(s, 'reg', 'delete', key, '/f')
+            wine(s, 'reg', 'delete', key, '/f', *REG_VIEW)
             removed.append(key)
     windows = os.path.join(s.prefix, 'drive_c', 'windows')
     unvoset = os.path.join(windows, 'UNVOSET.EXE')
@@ -314,8 +332,9 @@ def uninstall_command(s):
     return values['UninstallString'][1]
 
 
-def uninstall(s):
-    """The uninstall as the system's program list starts it, with the default options."""
+def uninstall(s, shared_question=False):
+    """The uninstall as the system's program list starts it, with the default options. With
+    shared_question, one shared file reaches a count of zero and its question is answered Yes."""
     command = uninstall_command(s)
     s.log(f'UninstallString: {command}')
     parts = split_command(command)
@@ -326,6 +345,10 @@ def uninstall(s):
     s.check(folder == APP, f'the uninstall folder box shows {folder!r}')
     s.screenshot('uninstall-page')
     s.click(UNSETUP_TITLE, 'アンセットアップ開始(&S)')
+    if shared_question:
+        s.wait_window(title_contains='ファイル削除の確認', timeout=180)
+        s.screenshot('shared-file-question')
+        s.click('ファイル削除の確認', 'はい(&Y)')
     s.wait_window(title_contains='完了', timeout=180)
     s.screenshot('uninstall-completion')
     message = s.answer_box('完了', IDOK)

@@ -25,6 +25,18 @@ def _env_path(name, default=None):
     return os.path.abspath(value)
 
 
+def prefix_arch(prefix):
+    """'win32' or 'win64' for an existing prefix, None for one not made yet."""
+    try:
+        with open(os.path.join(prefix, 'system.reg'), encoding='utf-8', errors='replace') as f:
+            for line in f:
+                if line.startswith('#arch='):
+                    return line.strip()[len('#arch='):]
+    except OSError:
+        pass
+    return None
+
+
 class WineSession:
     """One test's view of the build's Wine prefix. Use as a context manager."""
 
@@ -46,7 +58,7 @@ class WineSession:
             'WINEDEBUG': '-all',
             'LANG': 'ja_JP.UTF-8',
             'LC_ALL': 'ja_JP.UTF-8',
-            'WINEARCH': 'win64',
+            'WINEARCH': prefix_arch(self.prefix) or os.environ.get('WINEARCH') or 'win32',
         })
 
     # -- set-up and tear-down -------------------------------------------------------------

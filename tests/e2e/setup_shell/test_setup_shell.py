@@ -59,15 +59,19 @@ def wait_button_enabled(s, window, timeout=90):
     s.fail(f'the button of "{window}" did not become usable within {timeout} s: {listing!r}')
 
 
+FOLDERS = 40
+
+
 def abort_run(s, disk):
     """The progress window's abort: No goes on, Yes ends the program without recording anything.
     The run sleeps between folders without letting messages run, so every look at its windows
-    waits for the next pause to end: the pauses are long enough for the clicks to land in time."""
+    waits for the next pause to end: the pauses are long enough for the clicks to land in time, and
+    there are enough folders that a loaded machine cannot see the run end before both clicks."""
     title = '中断テスト'
     with open(os.path.join(disk, 'SETUP.INI'), 'wb') as f:
         f.write(cp932(['[Title]', 'Setup=' + title, '[Extend]', 'SetupSpeed=5000', '[DefaultFolder]',
                        'Folder=C:\\中断テスト', '[MakeFolder]'] +
-                      [f'Folder{n}=(App)フォルダ{n}' for n in range(1, 17)]))
+                      [f'Folder{n}=(App)フォルダ{n}' for n in range(1, FOLDERS + 1)]))
     target = os.path.join(s.prefix, 'drive_c', '中断テスト')
     shutil.rmtree(target, ignore_errors=True)
     proc = s.start('D:\\SETUP.EXE')
@@ -77,17 +81,19 @@ def abort_run(s, disk):
     s.wait_window(title_contains='進行状況', cls='PaginaForm')
     wait_button_enabled(s, '進行状況')
     s.screenshot('progress-window')
+    s.log('first abort click (answered No)')
     s.driver('click', '--window', '進行状況', '--class', 'Button', '--timeout', '150', timeout=200)
     question = s.answer_box('中断の確認', IDNO, timeout=90)
     s.check(question.startswith('ここでセットアップを中断すると'), f'abort question said {question!r}')
     wait_button_enabled(s, '進行状況')
+    s.log('second abort click (answered Yes)')
     s.driver('click', '--window', '進行状況', '--class', 'Button', '--timeout', '150', timeout=200)
     s.answer_box('中断の確認', IDYES, timeout=90)
     told = s.answer_box('中断', IDOK, timeout=90)
     s.check(told == 'セットアップを中断しました．', f'abort message said {told!r}')
     s.check(s.wait_exit(proc, timeout=60, what='setup.exe after the abort') == 0, 'setup.exe failed after the abort')
     s.check(os.path.isdir(os.path.join(target, 'フォルダ1')), 'the first folder was not made before the abort')
-    s.check(not os.path.isdir(os.path.join(target, 'フォルダ16')), 'the run went on to the last folder')
+    s.check(not os.path.isdir(os.path.join(target, f'フォルダ{FOLDERS}')), 'the run went on to the last folder')
     s.check(not os.path.exists(os.path.join(target, 'UNSETUP.INI')), 'an aborted run wrote its record')
     s.check(work_folders(s.prefix) == [], f'work folders left: {work_folders(s.prefix)}')
     shutil.rmtree(target, ignore_errors=True)

@@ -11,13 +11,15 @@ import pagina_e2e
 EXE = os.environ.get('PAGINA_VIEWER_EXE')
 MAIN = 'Pagina Viewer'
 VERSION = 'Pagina Viewer のﾊﾞｰｼﾞｮﾝ情報'
+# Named by file: without it ImageMagick looks for a Ghostscript font a bare machine does not have.
+FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
 
 
 def make_book(folder):
     """Three JPEG pages drawn by ImageMagick and a book data file naming the first."""
     os.makedirs(folder, exist_ok=True)
     for n in (1, 2, 3):
-        subprocess.run(['convert', '-size', '600x800', 'xc:#f8f4e8', '-fill', '#303030', '-pointsize', '72',
+        subprocess.run(['convert', '-size', '600x800', 'xc:#f8f4e8', '-fill', '#303030', '-font', FONT, '-pointsize', '72',
                         '-gravity', 'center', '-annotate', '+0+0', f'Page {n}', '-fill', 'none', '-stroke', '#4060a0',
                         '-strokewidth', '8', '-draw', 'rectangle 20,20 580,780',
                         os.path.join(folder, f'p00{n}.jpg')], check=True)

@@ -317,6 +317,81 @@ TEST_F(FilesContract, ShellDeleteOfPathsAndPatterns) {
   EXPECT_EQ(names(at("*")), (std::set<std::string>{".", ".."}));
 }
 
+TEST_F(FilesContract, WritesReplaceTheFileInOneStep) {
+  write("A.INI", "old");
+  ASSERT_EQ(fs().setAttributes(at("A.INI"), attr::kHidden | attr::kArchive), 0u);
+  write(std::string("A.INI") + kReplaceSuffix, "left by a stop in an earlier write");
+  write("A.INI", "new");
+  EXPECT_EQ(read(at("A.INI")), "new");
+  std::uint32_t attributes = 0;
+  ASSERT_EQ(fs().getAttributes(at("A.INI"), attributes), 0u);
+  EXPECT_EQ(attributes & (attr::kHidden | attr::kArchive), attr::kHidden | attr::kArchive);
+  EXPECT_EQ(names(at("*")), (std::set<std::string>{".", "..", "A.INI"}));
+  // A file another program holds open is not replaced, and no temporary file stays behind.
+  machine->lockFile(at("A.INI"));
+  const ErrorCode locked = fs().writeFile(at("A.INI"), "newer");
+  EXPECT_TRUE(locked == err::kSharingViolation || locked == err::kAccessDenied) << locked;
+  machine->unlockFile(at("A.INI"));
+  EXPECT_EQ(read(at("A.INI")), "new");
+  EXPECT_EQ(names(at("*")), (std::set<std::string>{".", "..", "A.INI"}));
+}
+
+TEST_F(FilesContract, CanonicalPathsMakeSpellingsOfOnePlaceEqual) {
+  ASSERT_EQ(fs().createDirectory(at("Long Folder 表")), 0u);
+  write("Long Folder 表\\A.TXT", "a");
+  auto canonical = [&](const std::string& path) {
+    std::string out;
+    EXPECT_EQ(fs().canonicalPath(path, out), 0u) << path;
+    return out;
+  };
+  auto upper = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+  };
+  const std::string folder = canonical(at("Long Folder 表") + "\\");
+  EXPECT_EQ(folder.back(), '\\');
+  std::string slashed = dir;  // "/" separators (the scratch folder's own name is ASCII)
+  for (char& c : slashed) c = c == '\\' ? '/' : c;
+  slashed += "/long folder 表/";
+  for (const std::string& spelling : {at("LONG FOLDER 表") + "\\", slashed, at("Long Folder 表\\.\\"),
+                                      at("Long Folder 表\\..\\Long Folder 表") + "\\", at("Long Folder 表.") + "\\"})
+    EXPECT_EQ(upper(canonical(spelling)), upper(folder)) << spelling;
+  // A missing tail is kept as given after the part that exists.
+  EXPECT_EQ(upper(canonical(at("Long Folder 表\\New\\Sub\\"))), upper(folder + "New\\Sub\\"));
+  EXPECT_EQ(upper(canonical(at("Long Folder 表\\a.txt"))), upper(folder + "A.TXT"));
+}
+
+TEST_F(FilesContract, ShellDeleteGivesSystemCodes) {
+  ASSERT_EQ(fs().createDirectory(at("LOCKED")), 0u);
+  write("LOCKED\\IN.TXT", "held");
+  write("LOCKED.TXT", "held");
+  ASSERT_EQ(fs().createDirectory(at("RO")), 0u);
+  write("RO\\IN.TXT", "in");
+  ASSERT_EQ(fs().setAttributes(at("RO"), attr::kReadOnly | attr::kDirectory), 0u);
+  machine->lockFile(at("LOCKED.TXT"));
+  machine->lockFile(at("LOCKED\\IN.TXT"));
+  struct Case {
+    std::string path;
+    std::vector<ErrorCode> codes;  // what the system may say
+  } cases[] = {
+      {at("NONE.TXT"), {err::kFileNotFound}},
+      {at("NONE\\A.TXT"), {err::kFileNotFound, err::kPathNotFound}},
+      {at("LOCKED.TXT"), {err::kSharingViolation, err::kAccessDenied}},
+      {at("LOCKED"), {err::kSharingViolation, err::kAccessDenied}},
+      {at("RO\\*.*"), {0}},  // the shell does not ask, so a read-only folder is no obstacle
+  };
+  for (const Case& c : cases) {
+    const ErrorCode code = fs().shellDelete(c.path);
+    EXPECT_NE(std::find(c.codes.begin(), c.codes.end(), code), c.codes.end()) << c.path << ": " << code;
+  }
+  machine->unlockFile(at("LOCKED.TXT"));
+  machine->unlockFile(at("LOCKED\\IN.TXT"));
+  EXPECT_EQ(read(at("LOCKED.TXT")), "held");
+  EXPECT_EQ(read(at("LOCKED\\IN.TXT")), "held");
+  EXPECT_EQ(names(at("RO\\*"), err::kSuccess), (std::set<std::string>{".", ".."}));
+}
+
 TEST_F(FilesContract, LzExpandsCompressedFilesAndCopiesOthers) {
   // SZDD: signature, mode 'A', the missing last character, the length, then LZSS data:
   // three literals and a 6-byte back-reference to them (window position 0xFF0).

@@ -163,8 +163,8 @@ TEST_F(Machine, ProfilesAndVersionsGoThroughTheMachine) {
   ASSERT_TRUE(sv.profiles.write("C:\\WINDOWS\\VOSET98.INI", "表示", "Path", "C:\\予定\\"));
   EXPECT_NE(machine().readFile("c:\\windows\\voset98.ini").find("C:\\予定\\"), std::string::npos);
   EXPECT_EQ(sv.profiles.read("C:\\WINDOWS\\VOSET98.INI", "表示", "path", ""), "C:\\予定\\");
-  // Profile writes pass the file system's fault hook like any other write.
-  machine().addFault({"writeFile", "VOSET98", 1, err::kDiskFull, true});
+  // Profile writes meet the planned faults like any other write.
+  machine().addFault({Op::WriteFile, "VOSET98", 1, err::kDiskFull, true});
   EXPECT_FALSE(sv.profiles.write("C:\\WINDOWS\\VOSET98.INI", "表示", "Other", "x"));
 
   machine().putFile("C:\\Program Files\\表示ソフト\\PaginaV1.exe", "MZ");
@@ -172,6 +172,42 @@ TEST_F(Machine, ProfilesAndVersionsGoThroughTheMachine) {
   EXPECT_EQ(sv.system.fileVersion("C:\\PROGRAM FILES\\表示ソフト\\paginav1.exe"), "1.05");
   EXPECT_EQ(sv.system.fileVersion("C:\\WINDOWS"), "");
   EXPECT_EQ(sv.system.fileVersion("C:\\NONE.EXE"), "");
+}
+
+TEST_F(Machine, ALockedFileRefusesChangesUntilUnlocked) {
+  machine().putFile("C:\\T\\A.TXT", "a");
+  machine().putFile("C:\\T\\LOCKED.TXT", "l");
+  machine().putFile("C:\\SRC.TXT", "s");
+  machine().lockFile("C:\\T\\locked.txt");
+  FileSystem& fs = machine().files();
+  EXPECT_EQ(fs.shellDelete("C:\\T"), err::kSharingViolation);
+  EXPECT_FALSE(machine().exists("C:\\T\\A.TXT"));  // the shell stops at the locked file
+  EXPECT_EQ(fs.deleteFile("C:\\T\\LOCKED.TXT"), err::kSharingViolation);
+  EXPECT_EQ(fs.writeFile("C:\\T\\LOCKED.TXT", "new"), err::kSharingViolation);
+  EXPECT_EQ(fs.copyFile("C:\\SRC.TXT", "C:\\T\\LOCKED.TXT", false), err::kSharingViolation);
+  EXPECT_EQ(fs.moveFile("C:\\T\\LOCKED.TXT", "C:\\T\\B.TXT"), err::kSharingViolation);
+  EXPECT_EQ(machine().readFile("C:\\T\\LOCKED.TXT"), "l");
+  machine().unlockFile("C:\\T\\LOCKED.TXT");
+  EXPECT_EQ(fs.shellDelete("C:\\T"), 0u);
+  EXPECT_FALSE(machine().exists("C:\\T"));
+}
+
+TEST_F(Machine, CanonicalPathsSpellTheStoredNames) {
+  machine().putFolder("C:\\Program Files\\表示ソフト");
+  struct Case {
+    const char* given;
+    const char* canonical;
+  } cases[] = {
+      {"c:/program files/表示ソフト/", "C:\\Program Files\\表示ソフト\\"},
+      {"C:\\PROGRAM FILES.\\表示ソフト", "C:\\Program Files\\表示ソフト"},
+      {"C:\\Windows\\..\\Program Files\\.\\New\\Sub\\", "C:\\Program Files\\New\\Sub\\"},
+      {"c:\\", "C:\\"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(machine().files().canonicalPath(c.given, out), 0u) << c.given;
+    EXPECT_EQ(out, c.canonical) << c.given;
+  }
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ class TestMachine {
   // An existing, empty registry key under scratchRoot() that the test may fill.
   virtual std::string scratchKey() = 0;
   virtual RegRoot scratchRoot() { return RegRoot::CurrentUser; }
+  // Holds a file open the way another program does (sharing nothing) until unlockFile.
+  virtual void lockFile(const std::string& path) = 0;
+  virtual void unlockFile(const std::string& path) = 0;
 };
 
 // A fresh machine for one test; everything it made is removed when it is destroyed.

@@ -29,6 +29,8 @@ class PosixTestMachine : public TestMachine {
   Services services() override { return machine_.services(); }
   std::string scratchFolder() override { return "C:\\SCRATCH"; }
   std::string scratchKey() override { return "Software\\PaginaTests"; }
+  void lockFile(const std::string& path) override { machine_.lockFile(path); }
+  void unlockFile(const std::string& path) override { machine_.unlockFile(path); }
 
  private:
   std::string root_;

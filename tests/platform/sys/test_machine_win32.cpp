@@ -2,6 +2,7 @@
 // and a fresh key under HKEY_CURRENT_USER, both removed afterwards.
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 #include "platform/sys/win32/win32_services.h"
@@ -42,6 +43,7 @@ class Win32TestMachine : public TestMachine {
     services_.registry.createKey(RegRoot::CurrentUser, key_);
   }
   ~Win32TestMachine() override {
+    for (auto& held : locks_) CloseHandle(held.second);
     services_.system.releaseNamedMutex();
     removeTree(wideOf(folder_));
     services_.registry.deleteKeyTree(RegRoot::CurrentUser, key_);
@@ -49,6 +51,16 @@ class Win32TestMachine : public TestMachine {
   Services services() override { return services_.services(); }
   std::string scratchFolder() override { return folder_; }
   std::string scratchKey() override { return key_; }
+  void lockFile(const std::string& path) override {
+    HANDLE h = CreateFileW(wideOf(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) locks_.emplace(path, h);
+  }
+  void unlockFile(const std::string& path) override {
+    auto it = locks_.find(path);
+    if (it == locks_.end()) return;
+    CloseHandle(it->second);
+    locks_.erase(it);
+  }
 
  private:
   static std::wstring wideOf(const std::string& cp932) {
@@ -62,6 +74,7 @@ class Win32TestMachine : public TestMachine {
   Win32Services services_;
   std::string folder_;
   std::string key_;
+  std::map<std::string, HANDLE> locks_;
 };
 
 }  // namespace

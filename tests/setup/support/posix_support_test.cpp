@@ -28,7 +28,7 @@ TEST_F(SupportFaults, SpecialFoldersComeFromTheShell) {
 TEST_F(SupportFaults, CreateFolderPathReportsFailure) {
   EXPECT_FALSE(CreateFolderPath("Q:\\NO\\DRIVE"));
   machine().putFolder("C:\\WORK");
-  machine().addFault(Fault{"createDirectory", "DENIED", 1, plat::err::kAccessDenied, false});
+  machine().addFault(Fault{plat::Op::CreateDirectory, "DENIED", 1, plat::err::kAccessDenied, false});
   EXPECT_FALSE(CreateFolderPath("C:\\WORK\\DENIED\\SUB"));
   EXPECT_FALSE(machine().exists("C:\\WORK\\DENIED"));
 }
@@ -47,7 +47,7 @@ TEST_F(SupportFaults, CreateFolderPathAcceptsADriveRootTheFolderTestCannotSee) {
 TEST_F(SupportFaults, CopyFileReplaceReturnsTheCopyError) {
   machine().putFile("C:\\SRC\\A.DAT", "x");
   machine().putFolder("C:\\DST");
-  machine().addFault(Fault{"copyFile", "", 1, plat::err::kDiskFull, false});
+  machine().addFault(Fault{plat::Op::CopyFile, "", 1, plat::err::kDiskFull, false});
   EXPECT_EQ(CopyFileReplace("C:\\SRC\\A.DAT", "C:\\DST\\A.DAT"), plat::err::kDiskFull);
 }
 
@@ -62,7 +62,7 @@ TEST_F(SupportFaults, RefusedCountIsReportedNotFatal) {
   ASSERT_EQ(sys().registry.createKey(RegRoot::LocalMachine, kSharedKey), plat::err::kSuccess);
   ASSERT_EQ(sys().registry.writeValue(RegRoot::LocalMachine, kSharedKey, file, plat::RegValue::dword(3)),
             plat::err::kSuccess);
-  machine().addFault(Fault{"writeValue", "", 1, plat::err::kAccessDenied, true});
+  machine().addFault(Fault{plat::Op::WriteValue, "", 1, plat::err::kAccessDenied, true});
   plat::ErrorCode writeError = 0;
   EXPECT_EQ(ChangeSharedCount(file, true, &writeError), 4);
   EXPECT_EQ(writeError, plat::err::kAccessDenied);
@@ -73,14 +73,14 @@ TEST_F(SupportFaults, RefusedCountIsReportedNotFatal) {
   machine().clearFaults();
   ASSERT_EQ(sys().registry.writeValue(RegRoot::LocalMachine, kSharedKey, file, plat::RegValue::dword(1)),
             plat::err::kSuccess);
-  machine().addFault(Fault{"deleteValue", "", 1, plat::err::kAccessDenied, true});
+  machine().addFault(Fault{plat::Op::DeleteValue, "", 1, plat::err::kAccessDenied, true});
   EXPECT_EQ(ChangeSharedCount(file, false, &writeError), 0);
   EXPECT_EQ(writeError, plat::err::kAccessDenied);
 
   // A register that cannot even be created.
   machine().clearFaults();
   sys().registry.deleteKeyTree(RegRoot::LocalMachine, kSharedKey);
-  machine().addFault(Fault{"createKey", "SharedDLLs", 1, plat::err::kAccessDenied, true});
+  machine().addFault(Fault{plat::Op::CreateKey, "SharedDLLs", 1, plat::err::kAccessDenied, true});
   EXPECT_EQ(GetSharedCount(file), 0);
   EXPECT_EQ(ChangeSharedCount(file, true, &writeError), 1);
   EXPECT_EQ(writeError, plat::err::kAccessDenied);
@@ -89,7 +89,7 @@ TEST_F(SupportFaults, RefusedCountIsReportedNotFatal) {
 TEST_F(SupportFaults, DeleteWithShellAsksTheShellOnlyForFilesAndPatterns) {
   machine().putFolder("C:\\APP\\表");
   machine().putFile("C:\\APP\\B.TXT", "b");
-  const int shellFault = machine().addFault(Fault{"shellDelete", "", 1, plat::err::kSharingViolation, true});
+  const int shellFault = machine().addFault(Fault{plat::Op::ShellDelete, "", 1, plat::err::kSharingViolation, true});
   EXPECT_EQ(DeleteWithShell("C:\\APP\\MISSING.TXT"), plat::err::kFileNotFound);
   EXPECT_EQ(DeleteWithShell("C:\\APP\\表"), plat::err::kFileNotFound);
   EXPECT_EQ(machine().faultFired(shellFault), 0);
@@ -104,17 +104,17 @@ TEST_F(SupportFaults, DeleteWithShellAsksTheShellOnlyForFilesAndPatterns) {
 TEST_F(SupportFaults, RefusedRegistryWriteComesBackAsItsCode) {
   RegistryAccess reg(RegRoot::LocalMachine);
   ASSERT_TRUE(reg.OpenKey("\\SOFTWARE\\Maker", true));
-  machine().addFault(Fault{"writeValue", "", 1, plat::err::kAccessDenied, false});
+  machine().addFault(Fault{plat::Op::WriteValue, "", 1, plat::err::kAccessDenied, false});
   EXPECT_EQ(reg.WriteString("V", "x"), plat::err::kAccessDenied);
   EXPECT_FALSE(reg.ValueExists("V"));
-  machine().addFault(Fault{"createKey", "Denied", 1, plat::err::kAccessDenied, false});
+  machine().addFault(Fault{plat::Op::CreateKey, "Denied", 1, plat::err::kAccessDenied, false});
   EXPECT_FALSE(reg.OpenKey("\\SOFTWARE\\Denied", true));
   EXPECT_FALSE(reg.HasCurrentKey());
 }
 
 TEST_F(SupportFaults, RefusedProfileWriteReturnsFalse) {
   machine().putFolder("C:\\WORK");
-  machine().addFault(Fault{"writeFile", "SETUP.INI", 1, plat::err::kDiskFull, true});
+  machine().addFault(Fault{plat::Op::WriteFile, "SETUP.INI", 1, plat::err::kDiskFull, true});
   EXPECT_FALSE(WriteProfileValue("Sec", "Key", "v", "C:\\WORK\\SETUP.INI"));
   EXPECT_FALSE(machine().exists("C:\\WORK\\SETUP.INI"));
 }

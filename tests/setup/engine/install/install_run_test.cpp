@@ -143,8 +143,8 @@ TEST_F(InstallRunTest, FreeSpaceCheck) {
     Script("[CopyFile]\r\nFile1=(App)A.TXT\r\nFile2=(App)B.TXT\r\nFile3=(App)C.TXT\r\n");
     machine().layout().freeBytes['C'] = c.freeBytes;
     if (c.unknown) {
-      machine().addFault({"freeSpaceExtended", "", 1, plat::err::kNotReady, true});
-      machine().addFault({"freeSpaceClusters", "", 1, plat::err::kNotReady, true});
+      machine().addFault({plat::Op::FreeSpaceExtended, "", 1, plat::err::kNotReady, true});
+      machine().addFault({plat::Op::FreeSpaceClusters, "", 1, plat::err::kNotReady, true});
     }
     if (c.answer) answers.push_back(c.answer);
     Run();
@@ -203,7 +203,7 @@ TEST_F(InstallRunTest, SetupFolderQuestionAndFailure) {
     windows.folder = "C:\\New\\表\\Deep";
     Script("[CopyFile]\r\n");
     answers.push_back(c.answer);
-    if (c.failCreate) machine().addFault({"createDirectory", "New", 1, plat::err::kAccessDenied, true});
+    if (c.failCreate) machine().addFault({plat::Op::CreateDirectory, "New", 1, plat::err::kAccessDenied, true});
     Run();
     auto asked = BoxesCaptioned("フォルダ作成");
     ASSERT_EQ(asked.size(), 1u);
@@ -645,14 +645,14 @@ TEST_F(InstallRunTest, RefusalsAreLoggedAndTheRunStillRecords) {
     plat::Fault fault;
     std::string logStart;
   } cases[] = {
-      {"registry key", {"createKey", "Maker", 1, plat::err::kAccessDenied, true}, "<Registry> HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker\r\n"},
-      {"registry value", {"writeValue", "Maker", 1, plat::err::kAccessDenied, true}, "<Registry> HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker : x\r\n"},
-      {"shared count", {"writeValue", "SharedDLLs", 1, plat::err::kAccessDenied, true}, "<SharedFile> " + kApp + "S.DLL\r\n"},
-      {"shell link", {"createShellLink", "", 1, plat::err::kAccessDenied, true}, "<ShortCut> "},
-      {"uninstall entry", {"writeValue", "Uninstall", 1, plat::err::kAccessDenied, true},
+      {"registry key", {plat::Op::CreateKey, "Maker", 1, plat::err::kAccessDenied, true}, "<Registry> HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker\r\n"},
+      {"registry value", {plat::Op::WriteValue, "Maker", 1, plat::err::kAccessDenied, true}, "<Registry> HKEY_LOCAL_MACHINE\\SOFTWARE\\Maker : x\r\n"},
+      {"shared count", {plat::Op::WriteValue, "SharedDLLs", 1, plat::err::kAccessDenied, true}, "<SharedFile> " + kApp + "S.DLL\r\n"},
+      {"shell link", {plat::Op::CreateShellLink, "", 1, plat::err::kAccessDenied, true}, "<ShortCut> "},
+      {"uninstall entry", {plat::Op::WriteValue, "Uninstall", 1, plat::err::kAccessDenied, true},
        "<Registry> HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample\r\n"},
-      {"disk full during copy", {"copyFile", "S.DLL", 1, plat::err::kDiskFull, true}, "<File> " + kApp + "S.DLL\r\n"},
-      {"locked target", {"copyFile", "S.DLL", 1, plat::err::kSharingViolation, true}, "<File> " + kApp + "S.DLL\r\n"},
+      {"disk full during copy", {plat::Op::CopyFile, "S.DLL", 1, plat::err::kDiskFull, true}, "<File> " + kApp + "S.DLL\r\n"},
+      {"locked target", {plat::Op::CopyFile, "S.DLL", 1, plat::err::kSharingViolation, true}, "<File> " + kApp + "S.DLL\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -667,6 +667,43 @@ TEST_F(InstallRunTest, RefusalsAreLoggedAndTheRunStillRecords) {
     EXPECT_EQ(windows.details.find("\r\n\r\n"), windows.details.size() - 4) << "one entry only";
     EXPECT_EQ(RecordValue("ProgramID", "ID"), "SAMPLE01");
     EXPECT_EQ(BoxesCaptioned("完了").size(), 1u);
+  }
+}
+
+// A folder typed with "/" is recorded in the system's spelling, which the uninstall accepts.
+TEST_F(InstallRunTest, AFolderTypedWithSlashesIsRecordedWithBackslashes) {
+  machine().putMedium("D:\\", {{"A.DAT", "a"}});
+  Script("[CopyFile]\r\nFile1=(App)A.DAT\r\n[MakeFolder]\r\nFolder1=(App)Data\r\n");
+  windows.folder = "C:/Apps/X";
+  Run();
+  const std::string record = "C:\\Apps\\X\\UNSETUP.INI";
+  ASSERT_TRUE(machine().fileExists(record));
+  EXPECT_TRUE(machine().fileExists("C:\\Apps\\X\\A.DAT"));
+  EXPECT_EQ(ReadProfileValue("SetupFolder", "Folder", "", record), "C:\\Apps\\X\\");
+  EXPECT_EQ(ReadProfileValue("DeleteFile", "File1", "", record), "C:\\Apps\\X\\A.DAT");
+  EXPECT_EQ(ReadProfileValue("DeleteFolder", "Folder1", "", record), "C:\\Apps\\X\\Data\\");
+  EXPECT_EQ(ReadProfileValue("SAMPLE01", "Folder", "", "C:\\WINDOWS\\VOSET98.INI"), "C:\\Apps\\X\\");
+}
+
+// An empty entry name would write onto the system's list of programs itself: nothing is written
+// there, and the failure is shown.
+TEST_F(InstallRunTest, AnEmptyEntryNameLeavesTheUninstallListAlone) {
+  const std::string list = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  for (const char* script : {"[Title]\r\nUnSetupKey=\r\n", ""}) {
+    SCOPED_TRACE(script);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(sys().registry.createKey(plat::RegRoot::LocalMachine, list), 0u);
+    if (!*script) G().startup.UnSetupTitle = "";  // the entry name defaults to the uninstall title
+    Script(script);
+    answers = {mb::kIdYes};
+    Run();
+    std::vector<std::string> values;
+    ASSERT_EQ(sys().registry.listValues(plat::RegRoot::LocalMachine, list, values), 0u);
+    EXPECT_TRUE(values.empty()) << values.size();
+    EXPECT_EQ(windows.details,
+              "<Registry> HKEY_LOCAL_MACHINE\\" + list + "\\\r\n" + SystemErrorText(1010) + "\r\n");
+    EXPECT_TRUE(RecordExists());
   }
 }
 

@@ -144,7 +144,7 @@ TEST_F(RecordWriter, SlotsAndMerging) {
 
 TEST_F(RecordWriter, RecordThatCannotBeWrittenIsLogged) {
   machine().putFolder("C:\\R");
-  machine().addFault({"writeFile", "FAST.INI", 1, plat::err::kDiskFull, true});
+  machine().addFault({plat::Op::WriteFile, "FAST.INI", 1, plat::err::kDiskFull, true});
   InstallState s;
   s.deleteFiles = "C:\\A|";
   WriteRecordFile(s, "C:\\R\\FAST.INI", "", "K", nullptr);

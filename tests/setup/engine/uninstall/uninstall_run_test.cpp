@@ -113,8 +113,8 @@ TEST_F(UninstallRun, FailuresAreLoggedAndTheRunGoesOn) {
   M().putFile(kApp + "NEXT.DAT", "x");
   M().putFile(kSys + "SHR3.DAT", "x");
   SetShared(kSys + "SHR3.DAT", 3);
-  M().addFault({"shellDelete", "LOCKED.DAT", 1, plat::err::kSharingViolation, true});
-  M().addFault({"writeValue", "SHR3.DAT", 1, plat::err::kAccessDenied, true});
+  M().addFault({plat::Op::ShellDelete, "LOCKED.DAT", 1, plat::err::kSharingViolation, true});
+  M().addFault({plat::Op::WriteValue, "SHR3.DAT", 1, plat::err::kAccessDenied, true});
   Record({Files({kApp + "LOCKED.DAT", kSys + "SHR3.DAT,/S", kApp + "NEXT.DAT"}),
           Shortcuts({kApp + "GONE.lnk"})});
   const RunOutcome out = Run();
@@ -318,7 +318,7 @@ TEST_F(UninstallRun, DeleteAllWithALockedFile) {
   windows.visible = {true, false, false, false};
   M().putFile(kApp + "LOCKED.DAT", "busy");
   M().putFile(kApp + "Sub\\FREE.DAT", "x");
-  M().addFault({"shellDeleteItem", "LOCKED.DAT", 1, plat::err::kSharingViolation, true});
+  M().lockFile(kApp + "LOCKED.DAT");
   Record({Files({kApp + "NOTHERE.EXE,/L"})});
   answers["警告"] = 6;
   const RunOutcome out = Run();
@@ -562,6 +562,101 @@ TEST_F(UninstallRun, TamperedEntriesDeleteNothingElse) {
   }
   Run();
   EXPECT_EQ(plat::describeDifferences(expected, M().snapshot()), "");
+}
+
+// A record is trusted only in the folder it names: one elsewhere (copied, or made up) stops the
+// run before anything changes; the same folder in another spelling is the same folder.
+TEST_F(UninstallRun, ARecordIsTrustedOnlyInTheFolderItNames) {
+  struct Case {
+    std::string recordAt;  // where the record was started from
+    std::string folderText;
+    bool trusted;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\Elsewhere\\UNSETUP.INI", "C:\\Canary\\", false},
+      {"C:\\Canary\\Sub\\UNSETUP.INI", "C:\\Canary\\", false},
+      {"C:\\Canary.old\\UNSETUP.INI", "C:\\Canary\\", false},
+      {"C:\\Canary\\UNSETUP.INI", "C:\\Canary\\", true},
+      {"c:\\canary\\UNSETUP.INI", "C:\\CANARY\\", true},
+      {"C:\\Canary\\UNSETUP.INI", "C:/Canary/", true},
+      {"C:\\Canary\\UNSETUP.INI", "C:\\Canary.\\", true},
+      {"C:\\Canary\\UNSETUP.INI", "C:\\Windows\\..\\Canary\\", false},  // ".." is refused in any case
+      {"C:\\Canary\\UNSETUP.INI", "\\\\?\\C:\\Canary\\", true},
+      {"C:\\Canary\\UNSETUP.INI", "\\\\localhost\\C$\\Canary\\", true},
+      {"\\\\?\\C:\\Canary\\UNSETUP.INI", "C:\\Canary\\", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recordAt + " naming " + c.folderText);
+    Boot();
+    M().putFile("C:\\Canary\\USER.DAT", "the user's own file");
+    M().putFile("C:\\Canary\\PROG.EXE", "recorded");
+    M().putFolder("C:\\Elsewhere");
+    G().startup.RecordPath = c.recordAt;
+    windows.folderText = c.folderText;
+    windows.checked = {true, false, false, false};
+    windows.visible = {true, false, false, false};  // delete-all
+    Record({{"SetupFolder", {{"Folder", c.folderText}}}, Files({"C:\\Canary\\PROG.EXE"})});
+    const plat::MachineSnapshot before = M().snapshot();
+    const RunOutcome out = Run();
+    EXPECT_EQ(out.stopped, !c.trusted);
+    if (c.trusted) {
+      EXPECT_FALSE(M().exists("C:\\Canary")) << plat::describeDifferences(before, M().snapshot());
+    } else {
+      EXPECT_EQ(plat::describeDifferences(before, M().snapshot()), "");
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].caption, "致命的エラー");
+    }
+  }
+}
+
+// A protected folder in another spelling is still protected, and "inside the setup folder" is
+// judged on the same spelling.
+TEST_F(UninstallRun, ProtectionHoldsForEverySpelling) {
+  for (const std::string folder : {"C:/Program Files/", "C:\\PROGRAM FILES.\\", "\\\\?\\C:\\Program Files\\",
+                                   "\\\\localhost\\c$\\Program Files\\", "\\\\Server\\C$\\WINDOWS\\",
+                                   "C:\\WINDOWS\\SYSTEM32\\..\\"}) {
+    SCOPED_TRACE(folder);
+    Boot();
+    M().putFile("C:\\Program Files\\Other\\OTHER.EXE", "another program");
+    M().putFile("C:\\WINDOWS\\USER.DAT", "user data");
+    G().startup.RecordPath = folder + "UNSETUP.INI";
+    windows.folderText = folder;
+    windows.checked = {true, false, false, false};
+    windows.visible = {true, false, false, false};  // delete-all
+    Record({{"SetupFolder", {{"Folder", folder}}}, {"UnSetupOption", {{"CheckBox", "DeleteAll"}}}});
+    const plat::MachineSnapshot before = M().snapshot();
+    const RunOutcome out = Run();
+    EXPECT_EQ(plat::describeDifferences(before, M().snapshot()), "");
+    EXPECT_EQ(out.failureCount, 0) << out.failureLog;
+  }
+  Boot();
+  M().putFile(kApp + "Data\\VIEW.INI", "settings");
+  windows.folderText = "C:/Program Files/Sample/";
+  windows.checked = {true, false, false, false};  // "*.INI" in folders inside the setup folder
+  Record({Folders({"c:\\program files\\SAMPLE\\Data\\"})});
+  Run();
+  EXPECT_FALSE(M().exists(kApp));
+}
+
+// Program types get their earlier type back; only their extension key is never deleted.
+TEST_F(UninstallRun, ProgramTypesAreRestoredButTheirKeysStay) {
+  plat::Registry& r = M().registry();
+  using plat::RegRoot;
+  for (const char* ext : {"scr", "exe"}) {
+    ASSERT_EQ(r.createKey(RegRoot::ClassesRoot, std::string(".") + ext), 0u);
+    ASSERT_EQ(r.writeValue(RegRoot::ClassesRoot, std::string(".") + ext, "",
+                           plat::RegValue::string(std::string(ext) + "_auto_file")),
+              0u);
+    ASSERT_EQ(r.createKey(RegRoot::ClassesRoot, std::string(ext) + "_auto_file\\shell\\open\\command"), 0u);
+  }
+  Record({Numbered("RestoreRelate", "Key", {"scr,scrfile", "exe,"})});
+  Run();
+  plat::RegValue v;
+  ASSERT_EQ(r.readValue(RegRoot::ClassesRoot, ".scr", "", v), 0u);
+  EXPECT_EQ(v.data, "scrfile");
+  EXPECT_FALSE(r.keyExists(RegRoot::ClassesRoot, "scr_auto_file"));
+  EXPECT_TRUE(r.keyExists(RegRoot::ClassesRoot, ".exe"));  // an empty earlier type cannot delete it
+  EXPECT_FALSE(r.keyExists(RegRoot::ClassesRoot, "exe_auto_file"));
 }
 
 }  // namespace

@@ -1,0 +1,390 @@
+// The dry run on small media: what the real install and uninstall runs do to the simulated machine,
+// as the report tells it, and the command line's answer to input it cannot use.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/setupsim/dry_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using setupsim::Report;
+
+const std::string kApp = "C:\\Program Files\\Sample\\";
+
+// An SZDD file that holds text as literals only (a flag byte of eight literals before every
+// eight bytes), with the last character of the original name in its header.
+std::string Szdd(const std::string& text, char lastChar) {
+  std::string out = std::string("SZDD\x88\xf0\x27\x33", 8) + 'A' + lastChar;
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+  for (std::size_t i = 0; i < text.size(); i += 8) out += '\xff' + text.substr(i, 8);
+  return out;
+}
+
+// A script's lines with CR LF ends after a header naming the sample folder and program ID; the
+// lines start inside its [Title] section.
+std::string Script(const std::vector<std::string>& lines) {
+  std::string s = "[DefaultFolder]\r\nFolder=(Prg)\\Sample\r\n[ProgramID]\r\nID=SAMPLE01\r\n[Title]\r\nSetup=Sample\r\n";
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+class DryRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "setupsim-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // Writes files (names in UTF-8; contents as given) into a folder of the test.
+  std::string Folder(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
+    fs::path dir = fs::path(root_) / name;
+    fs::create_directories(dir);
+    for (const auto& [file, bytes] : files) {
+      fs::create_directories((dir / file).parent_path());
+      std::ofstream(dir / file, std::ios::binary) << bytes;
+    }
+    return dir.string();
+  }
+
+  Report Run(setupsim::Options o) {
+    scratch_ += 1;
+    return setupsim::RunDryRun(o, root_ + "/scratch" + std::to_string(scratch_));
+  }
+
+  std::string root_;
+  int scratch_ = 0;
+};
+
+const setupsim::FileItem* FindFile(const Report& r, const std::string& path) {
+  for (const auto& f : r.files)
+    if (f.path == path) return &f;
+  return nullptr;
+}
+
+std::vector<std::string> Captions(const Report& r) {
+  std::vector<std::string> out;
+  for (const auto& q : r.questions) out.push_back(q.run + ":" + q.caption + ":" + q.answer);
+  return out;
+}
+
+std::vector<std::string> Unexpected(const Report& r) {
+  std::vector<std::string> out;
+  for (const auto& l : r.leftovers)
+    if (!l.expected) out.push_back(l.path);
+  return out;
+}
+
+const setupsim::Section* RecordSection(const Report& r, const std::string& name) {
+  for (const auto& s : r.record)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> script;
+  std::vector<std::pair<std::string, std::string>> disk1;  // besides SETUP.INI and SETUP.EXE
+  std::vector<std::pair<std::string, std::string>> disk2;  // empty: no --disk
+  std::vector<std::string> answers;
+  std::function<void(const Report&)> check;
+};
+
+TEST_F(DryRunTest, SmallScriptsGiveTheirTrees) {
+  const std::vector<Case> cases = {
+      {"gap in numbered keys: entries after it are never copied",
+       {"[CopyFile]", "File1=(App)A.TXT", "File3=(App)C.TXT"},
+       {{"A.TXT", "a"}, {"C.TXT", "c"}},
+       {},
+       {},
+       [](const Report& r) {
+         EXPECT_NE(FindFile(r, kApp + "A.TXT"), nullptr);
+         EXPECT_EQ(FindFile(r, kApp + "C.TXT"), nullptr);
+         const setupsim::Section* files = RecordSection(r, "DeleteFile");
+         ASSERT_NE(files, nullptr);
+         EXPECT_EQ(files->entries, (setupsim::Entries{{"File1", kApp + "A.TXT"}, {"File2", kApp + "UNSETUP.INI"}}));
+         EXPECT_TRUE(r.clean());
+       }},
+      {"missing source: the installer's own failure log, nothing recorded for it",
+       {"[CopyFile]", "File1=(App)A.TXT", "File2=(App)GONE.TXT"},
+       {{"A.TXT", "a"}},
+       {},
+       {},
+       [](const Report& r) {
+         EXPECT_TRUE(r.installCompleted);
+         EXPECT_TRUE(r.failureDetailsShown);
+         EXPECT_EQ(r.installFailureLog, "<File> D:\\GONE.TXT\r\nコピー元のファイルが見つかりません．\r\n\r\n");
+         EXPECT_EQ(FindFile(r, kApp + "GONE.TXT"), nullptr);
+         EXPECT_EQ(RecordSection(r, "DeleteFile")->entries.size(), 2u);
+         EXPECT_EQ(Captions(r), (std::vector<std::string>{"install:フォルダ作成:yes", "install:警告:yes", "install:完了:ok",
+                                                          "uninstall:完了:ok"}));
+         EXPECT_TRUE(Unexpected(r).empty());
+         EXPECT_FALSE(r.clean());  // the install had a failure
+       }},
+      {"start-up refused: its page, and nothing done",
+       {"[Extend]", "SetupSpeed=fast", "[CopyFile]", "File1=(App)A.TXT"},
+       {{"A.TXT", "a"}},
+       {},
+       {},
+       [](const Report& r) {
+         EXPECT_EQ(r.startupError,
+                   "【致命的エラー  →  [Extend] SetupSpeed の値 \"fast\" は整数ではありません】\r\r"
+                   "セットアップ・アンセットアップ(アンインストール)は続行できません．");
+         EXPECT_FALSE(r.installCompleted);
+         EXPECT_TRUE(r.files.empty());
+         EXPECT_TRUE(r.questions.empty());
+         EXPECT_FALSE(r.uninstallRan);
+         EXPECT_FALSE(r.clean());
+       }},
+      {"refused write: a folder whose parent is missing, a file where a folder stands; logged, the run goes on",
+       {"[MakeFolder]", "Folder1=(App)No\\Such", "Folder2=(App)Data", "[CopyFile]", "File1=(App)Data", "File2=(App)A.TXT"},
+       {{"Data", "d"}, {"A.TXT", "a"}},
+       {},
+       {},
+       [](const Report& r) {
+         const std::string folderEntry = "<Folder> " + kApp + "No\\Such\\\r\n";
+         const std::string fileEntry = "<File> " + kApp + "Data\r\n";
+         ASSERT_EQ(r.installFailureLog.rfind(folderEntry, 0), 0u) << r.installFailureLog;
+         const std::size_t file = r.installFailureLog.find(fileEntry);
+         ASSERT_NE(file, std::string::npos) << r.installFailureLog;
+         // Each entry carries the system's message for its code, as the installer shows it.
+         EXPECT_GT(file, folderEntry.size() + 2);
+         EXPECT_GT(r.installFailureLog.size(), file + fileEntry.size() + 2);
+         EXPECT_NE(FindFile(r, kApp + "A.TXT"), nullptr);
+         EXPECT_TRUE(r.installCompleted);
+         EXPECT_EQ(RecordSection(r, "DeleteFolder")->entries, (setupsim::Entries{{"Folder1", kApp + "Data\\"}}));
+       }},
+      {"second disk: its file comes from the folder given for disk 2, and a compressed one is expanded",
+       {"[CopyFile]", "File1=(App)A.TXT", "File2=(Dch)(App)B.TX_|B.TXT"},
+       {{"A.TXT", "a"}},
+       {{"B.TX_", Szdd("hello", 'T')}},
+       {},
+       [](const Report& r) {
+         EXPECT_EQ(Captions(r)[1], "install:ディスク交換:ok");
+         EXPECT_EQ(r.questions[1].text, "2枚目のディスクに交換してください．");
+         const setupsim::FileItem* b = FindFile(r, kApp + "B.TXT");
+         ASSERT_NE(b, nullptr);
+         EXPECT_EQ(b->disk, 2);
+         EXPECT_EQ(b->expandedFrom, "B.TX_");
+         EXPECT_EQ(b->size, 5u);
+         EXPECT_EQ(FindFile(r, kApp + "A.TXT")->disk, 1);
+         EXPECT_EQ(FindFile(r, kApp + "A.TXT")->expandedFrom, "");
+         EXPECT_TRUE(r.clean());
+       }},
+      {"second disk not given: asked again, then given up; no record",
+       {"[CopyFile]", "File1=(App)A.TXT", "File2=(Dch)(App)B.TXT"},
+       {{"A.TXT", "a"}},
+       {},
+       {},
+       [](const Report& r) {
+         EXPECT_EQ(Captions(r), (std::vector<std::string>{"install:フォルダ作成:yes", "install:ディスク交換:ok",
+                                                          "install:ディスク交換:cancel", "install:致命的エラー:ok"}));
+         EXPECT_FALSE(r.installCompleted);
+         EXPECT_TRUE(r.recordPath.empty());
+         EXPECT_FALSE(r.uninstallRan);
+         EXPECT_NE(FindFile(r, kApp + "A.TXT"), nullptr);
+         ASSERT_EQ(r.notes.size(), 2u);  // the stand-in installer, the missing disk
+         EXPECT_NE(r.notes[1].en.find("disk 2"), std::string::npos);
+       }},
+      {"association over an existing one: the earlier type is kept and put back",
+       {"[CopyFile]", "File1=(App)VIEW.EXE", "[Relate]", "Name1=txt,Text", "File1=open,(App)VIEW.EXE,%1,0"},
+       {{"VIEW.EXE", "v"}},
+       {},
+       {},
+       [](const Report& r) {
+         ASSERT_EQ(r.associations.size(), 1u);
+         const setupsim::AssociationItem& a = r.associations[0];
+         EXPECT_EQ(a.extension, "txt");
+         EXPECT_EQ(a.fileType, "txt_auto_file");
+         EXPECT_EQ(a.description, "Text");
+         EXPECT_EQ(a.icon, kApp + "VIEW.EXE,0");
+         EXPECT_EQ(a.commands, (setupsim::Entries{{"open", "\"" + kApp + "VIEW.EXE\" %1"}}));
+         EXPECT_TRUE(a.keptForRestore);
+         EXPECT_EQ(a.earlierType, "txtfile");
+         EXPECT_TRUE(r.registry.empty());  // the association's keys are not repeated as plain values
+         EXPECT_TRUE(Unexpected(r).empty());
+         EXPECT_TRUE(r.clean());
+       }},
+      {"failure details declined: the run still counts as failed",
+       {"[CopyFile]", "File1=(App)GONE.TXT"},
+       {},
+       {},
+       {"yes", "no"},
+       [](const Report& r) {
+         EXPECT_EQ(Captions(r)[1], "install:警告:no");
+         EXPECT_TRUE(r.installFailed);
+         EXPECT_FALSE(r.failureDetailsShown);
+         EXPECT_EQ(r.installFailureLog, "");
+         EXPECT_TRUE(r.installCompleted);
+         EXPECT_FALSE(r.clean());
+       }},
+      {"association refused: nothing written, nothing kept",
+       {"[Relate]", "Name1=txt,Text", "File1=open,(App)VIEW.EXE,%1,0"},
+       {},
+       {},
+       {"yes", "no"},
+       [](const Report& r) {
+         EXPECT_EQ(Captions(r)[1], "install:関連付けの確認:no");
+         EXPECT_TRUE(r.associations.empty());
+         EXPECT_EQ(RecordSection(r, "RestoreRelate"), nullptr);
+       }},
+      {"Setup Only.: the profile entry, but no record, no Uninstall entry and no uninstall",
+       {"UnSetup=Sample Setup Only.", "[CopyFile]", "File1=(App)A.TXT"},
+       {{"A.TXT", "a"}},
+       {},
+       {},
+       [](const Report& r) {
+         EXPECT_TRUE(r.installCompleted);
+         EXPECT_TRUE(r.recordPath.empty());
+         EXPECT_TRUE(r.uninstallEntryKey.empty());
+         EXPECT_EQ(r.programRegistry.name, "SAMPLE01");
+         EXPECT_EQ(r.programRegistry.entries, (setupsim::Entries{{"Folder", kApp}}));
+         EXPECT_EQ(r.questions.back().text, "セットアップが完了しました．");
+         EXPECT_FALSE(r.uninstallRan);
+       }},
+      {"a file the program leaves in its folder keeps the folder without DeleteAll",
+       {"[CopyFile]", "File1=(App)A.TXT", "[IniFile]", "Data1=Opt,Size,10,(App)USER.CFG"},
+       {{"A.TXT", "a"}},
+       {},
+       {},
+       [](const Report& r) {
+         ASSERT_EQ(r.profileEntries.size(), 1u);
+         EXPECT_EQ(r.profileEntries[0].file, kApp + "USER.CFG");
+         EXPECT_EQ(r.profileEntries[0].value, "10");
+         EXPECT_EQ(Unexpected(r), (std::vector<std::string>{kApp, kApp + "USER.CFG"}));
+         EXPECT_NE(r.uninstallFailureLog.find("<SetupFolder> " + kApp), std::string::npos);
+       }},
+      {"DeleteAll: the setup folder goes with everything in it",
+       {"[Extend]", "UnSetupOption=DeleteAll", "[CopyFile]", "File1=(App)A.TXT", "[IniFile]",
+        "Data1=Opt,Size,10,(App)USER.CFG"},
+       {{"A.TXT", "a"}},
+       {},
+       {},
+       [](const Report& r) {
+         EXPECT_EQ(RecordSection(r, "UnSetupOption")->entries, (setupsim::Entries{{"CheckBox", "DeleteAll"}}));
+         EXPECT_TRUE(r.uninstallCompleted);
+         EXPECT_EQ(r.uninstallFailureLog, "");
+         EXPECT_TRUE(Unexpected(r).empty());
+         EXPECT_TRUE(r.clean());
+       }},
+      {"registry values outside [DeleteRegistry] are left behind, and said so",
+       {"[Registry]", "Key1=(Cuser)Software\\Maker\\App", "Name1=Path", "Value1=(Str)(App)(Pdd)",
+        "Key2=(Cuser)Software\\Other", "Name2=Count", "Value2=(Dwd)12", "[DeleteRegistry]",
+        "Key1=(Cuser)Software\\Maker"},
+       {},
+       {},
+       {},
+       [](const Report& r) {
+         ASSERT_EQ(r.registry.size(), 2u);
+         EXPECT_EQ(r.registry[0].key, "HKEY_CURRENT_USER\\Software\\Maker\\App");
+         EXPECT_EQ(r.registry[0].data, "C:\\Program Files\\Sample");
+         EXPECT_EQ(r.registry[1].type, "REG_DWORD");
+         EXPECT_EQ(r.registry[1].data, "12");
+         EXPECT_EQ(Unexpected(r), (std::vector<std::string>{"HKEY_CURRENT_USER\\Software\\Other : Count"}));
+       }},
+      {"a shared file: counted at install, the four-way question at uninstall, kept by the answer",
+       {"[CopyFile]", "File1=(Sys)SHARED.TXT,/S"},
+       {{"SHARED.TXT", "s"}},
+       {},
+       {"yes", "no"},  // the folder question, then the shared file's
+       [](const Report& r) {
+         ASSERT_EQ(r.sharedCounts.size(), 1u);
+         EXPECT_EQ(r.sharedCounts[0].path, "C:\\WINDOWS\\SYSTEM32\\SHARED.TXT");
+         EXPECT_EQ(r.sharedCounts[0].count, 1u);
+         const setupsim::Question& asked = r.questions.at(r.questions.size() - 2);
+         EXPECT_EQ(asked.run + ":" + asked.caption + ":" + asked.answer, "uninstall:ファイル削除の確認:no");
+         EXPECT_EQ(asked.buttons, "yes/no/delete/save");
+         EXPECT_EQ(asked.text.rfind("C:\\WINDOWS\\SYSTEM32\\SHARED.TXT\r\r", 0), 0u);
+         bool kept = false;
+         for (const auto& l : r.leftovers) kept = kept || (l.path == "C:\\WINDOWS\\SYSTEM32\\SHARED.TXT" && l.expected);
+         EXPECT_TRUE(kept);
+         EXPECT_TRUE(Unexpected(r).empty());
+       }},
+      {"save keeps every shared file that reaches zero, the later ones without a question",
+       {"[CopyFile]", "File1=(Sys)ONE.TXT,/S", "File2=(Sys)TWO.TXT,/S"},
+       {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}},
+       {},
+       {"yes", "save"},
+       [](const Report& r) {
+         int fourWay = 0;
+         for (const auto& q : r.questions) fourWay += q.buttons == "yes/no/delete/save";
+         EXPECT_EQ(fourWay, 1);
+         std::vector<std::string> kept;
+         for (const auto& l : r.leftovers)
+           if (l.expected && l.path.rfind("C:\\WINDOWS\\SYSTEM32\\", 0) == 0) kept.push_back(l.path);
+         EXPECT_EQ(kept, (std::vector<std::string>{"C:\\WINDOWS\\SYSTEM32\\ONE.TXT", "C:\\WINDOWS\\SYSTEM32\\TWO.TXT"}));
+         EXPECT_TRUE(Unexpected(r).empty());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<std::string, std::string>> disk1 = c.disk1;
+    disk1.push_back({"SETUP.INI", Script(c.script)});
+    setupsim::Options o;
+    o.script = Folder(std::string("d1-") + std::to_string(scratch_), disk1) + "/SETUP.INI";
+    if (!c.disk2.empty()) o.disks.push_back(Folder("d2-" + std::to_string(scratch_), c.disk2));
+    o.answers = c.answers;
+    c.check(Run(o));
+  }
+}
+
+// The whole tree of a small install, so that a change of its form is seen.
+TEST_F(DryRunTest, TreeOfASmallInstall) {
+  setupsim::Options o;
+  o.script = Folder("d", {{"SETUP.INI", Script({"[CopyFile]", "File1=(App)A.TXT", "[ShortCut]", "Make1=(App)A.TXT",
+                                                "Name1=(Dsk)A"})},
+                          {"A.TXT", "abc"},
+                          {"SETUP.EXE", "setup"}}) +
+             "/SETUP.INI";
+  o.folder = "C:\\Tools\\Sample";
+  const Report report = Run(o);
+  const std::string tree = setupsim::FormatTree(report, "en");
+  const std::string desktop = "C:\\WINDOWS\\Profiles\\ソフト開発\\デスクトップ\\";
+  const std::size_t install = tree.find("Install\n"), record = tree.find("  Uninstall record ");
+  ASSERT_NE(install, std::string::npos);
+  ASSERT_NE(record, std::string::npos);
+  EXPECT_EQ(tree.substr(install, record - install),
+            "Install\n"
+            "  setup folder: C:\\Tools\\Sample\\\n"
+            "  completed\n"
+            "  Folders created\n"
+            "    C:\\Tools\\\n"
+            "    C:\\Tools\\Sample\\\n"
+            "  Files\n"
+            "    C:\\Tools\\Sample\\A.TXT  3 bytes\n"
+            "    C:\\Tools\\Sample\\UNSETUP.INI  579 bytes\n"
+            "    C:\\WINDOWS\\UNVOSET.EXE  5 bytes\n"
+            "    C:\\WINDOWS\\VOSET98.INI  37 bytes\n"
+            "  Shortcuts\n"
+            "    (Dsk)\\A.lnk  -> C:\\Tools\\Sample\\A.TXT\n"
+            "      file: " + desktop + "A.lnk\n"
+            "      working folder: C:\\Tools\\Sample\\\n");
+  // The install made C:\Tools\ for the folder typed in; nothing records it, so it stays.
+  EXPECT_EQ(tree.substr(tree.find("Uninstall\n")),
+            "Uninstall\n"
+            "  command: C:\\WINDOWS\\UNVOSET.EXE \"C:\\Tools\\Sample\\UNSETUP.INI\"\n"
+            "  completed\n"
+            "  What remains\n"
+            "    UNEXPECTED  C:\\Tools\\  (not removed)\n"
+            "    expected    C:\\WINDOWS\\UNVOSET.EXE  (the uninstaller copy stays in the Windows folder)\n"
+            "    expected    C:\\WINDOWS\\VOSET98.INI  (the program registry profile stays; the program's section is "
+            "gone)\n");
+  // The same tree in Japanese.
+  const std::string ja = setupsim::FormatTree(report, "ja");
+  EXPECT_NE(ja.find("\n  アンインストール情報 C:\\Tools\\Sample\\UNSETUP.INI\n"), std::string::npos) << ja;
+  EXPECT_NE(ja.find("\n    想定外      C:\\Tools\\  (削除されていません)\n"), std::string::npos) << ja;
+  EXPECT_NE(ja.find("\n    C:\\Tools\\Sample\\A.TXT  3 バイト\n"), std::string::npos) << ja;
+}
+
+}  // namespace
