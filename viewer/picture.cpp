@@ -135,9 +135,12 @@ std::shared_ptr<const ui::PictureData> PageCache::load(const std::string& path, 
     }
     // Room for the page about to be decoded; the page on the screen stays until it is replaced.
     while (entries_.size() > 1 && entries_.size() + 1 + (running_ ? 1 : 0) > capacity_) entries_.pop_back();
-    ++decodes_;
   }
   if (!haveBytes && files_.readFile(path, bytes) != plat::err::kSuccess) return nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++decodes_;
+  }
   auto picture = decoder_(bytes, status);
   if (!picture) return nullptr;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -189,10 +192,9 @@ void PageCache::workerLoop() {
     auto picture = decoder_(bytes, status);
     bytes = std::string();
     lock.lock();
-    if (picture && !closing_) {
-      // Behind the page on the screen, which stays the most recent.
-      auto it = find(running_->path);
-      if (it != entries_.end()) entries_.erase(it);
+    // Behind the page on the screen, which stays the most recent. A copy of the same file that a
+    // turn decoded meanwhile (the file had changed) is newer and stays instead.
+    if (picture && !closing_ && find(running_->path) == entries_.end()) {
       entries_.insert(entries_.empty() ? entries_.end() : std::next(entries_.begin()),
                       {running_->path, running_->stamp, picture});
       while (entries_.size() > capacity_) entries_.pop_back();

@@ -299,5 +299,19 @@ TEST_F(ReadAhead, ATurnWaitsForItsPageInFlightAndTakesOverOneNotStarted) {
   EXPECT_EQ(files.reads[Page(3)], 1);
 }
 
+TEST_F(ReadAhead, APageReplacedWhileDecodedAheadKeepsTheNewerCopy) {
+  cache.load(Page(1), status);
+  counting.hold("102");
+  cache.readAhead(Page(2));
+  counting.waitEntered(2);
+  files.put(Page(2), "777");
+  EXPECT_EQ(cache.load(Page(2), status)->width, 777);  // the file as it is at the turn
+  counting.release("102");
+  cache.waitIdle();
+  const int decodes = cache.decodes();
+  EXPECT_EQ(cache.load(Page(2), status)->width, 777);  // the older copy did not push it out
+  EXPECT_EQ(cache.decodes(), decodes);
+}
+
 }  // namespace
 }  // namespace viewer
