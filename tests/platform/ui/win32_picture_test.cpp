@@ -25,7 +25,7 @@ std::string Le32(std::uint32_t v) {
 
 // 2 × 2 pixels, 24 bits, bottom row first: top row red, green; bottom row blue, white.
 std::string SmallBitmap() {
-  const std::string rows = std::string("\x00\x00\xFF\xFF\xFF\xFF\x00\x00", 8) +  // blue, white, pad
+  const std::string rows = std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) +  // blue, white, pad
                            std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);    // red, green, pad
   return "BM" + Le32(54 + 16) + Le32(0) + Le32(54) + Le32(40) + Le32(2) + Le32(2) + std::string("\x01\x00\x18\x00", 4) +
          Le32(0) + Le32(16) + Le32(2835) + Le32(2835) + Le32(0) + Le32(0) + rows;
