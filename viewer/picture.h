@@ -20,7 +20,6 @@ namespace viewer {
 
 // Pixels top row first, three bytes (red, green, blue) per pixel.
 struct Picture : ui::PictureData {
-  std::size_t memoryBytes() const override { return rgb.size(); }
   std::vector<std::uint8_t> rgb;
 };
 

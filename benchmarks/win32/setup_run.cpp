@@ -11,26 +11,14 @@
 #include <cstdio>
 #include <string>
 
+#include "benchmarks/win32/bench_clock.h"
+
 namespace {
 
 constexpr DWORD kTimeoutMs = 1800000;
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-[[noreturn]] void Fail(const char* what) {
-  std::printf("error %s\n", what);
-  std::fflush(stdout);
-  ExitProcess(1);
-}
+using bench::Fail;
+using bench::Now;
 
 struct Search {
   DWORD pid;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/win32/bench_clock.h"
+
 namespace {
 
 // Toolbar buttons from 0, separators counted.
@@ -23,22 +25,8 @@ constexpr int kFirstPage = 8;
 constexpr int kLastPage = 9;
 constexpr DWORD kTimeoutMs = 120000;
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-[[noreturn]] void Fail(const char* what) {
-  std::printf("error %s\n", what);
-  std::fflush(stdout);
-  ExitProcess(1);
-}
+using bench::Fail;
+using bench::Now;
 
 struct Viewer {
   PROCESS_INFORMATION process{};

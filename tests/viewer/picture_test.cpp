@@ -140,7 +140,6 @@ class CountingDecoder {
   struct Counted : ui::PictureData {
     explicit Counted(CountingDecoder& d) : owner(d) { owner.live.fetch_add(1); }
     ~Counted() override { owner.live.fetch_sub(1); }
-    std::size_t memoryBytes() const override { return 1; }
     CountingDecoder& owner;
   };
 

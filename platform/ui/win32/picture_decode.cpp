@@ -56,10 +56,13 @@ std::shared_ptr<const SystemPicture> DecodePictureBytes(const std::string& bytes
   if (bytes.empty()) return nullptr;
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   if (!memory) return nullptr;
-  if (void* at = GlobalLock(memory)) {
-    std::memcpy(at, bytes.data(), bytes.size());
-    GlobalUnlock(memory);
+  void* at = GlobalLock(memory);
+  if (!at) {
+    GlobalFree(memory);
+    return nullptr;
   }
+  std::memcpy(at, bytes.data(), bytes.size());
+  GlobalUnlock(memory);
   IStream* stream = nullptr;
   if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream)) || !stream) {
     GlobalFree(memory);

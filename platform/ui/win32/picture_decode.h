@@ -24,7 +24,6 @@ class SystemPicture : public PictureData {
   ~SystemPicture() override { picture_->Release(); }
   SystemPicture(const SystemPicture&) = delete;
   SystemPicture& operator=(const SystemPicture&) = delete;
-  std::size_t memoryBytes() const override { return static_cast<std::size_t>(width) * height * 4; }
   HBITMAP bitmap() const { return bitmap_; }
 
  private:

@@ -7,8 +7,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
-#include <ole2.h>
-#include <olectl.h>
 
 #include <map>
 #include <vector>

@@ -62,9 +62,7 @@ TEST(SystemPicture, BytesThatAreNoPictureGiveNothing) {
 }
 
 // What a headless build decodes: pixels, which these windows cannot draw.
-struct Pixels : ui::PictureData {
-  std::size_t memoryBytes() const override { return 0; }
-};
+struct Pixels : ui::PictureData {};
 
 TEST(SystemPicture, PictureBoxTakesOnlyPicturesItCanDraw) {
   ui::Application app{ui::win32::CreateBackend()};
