@@ -150,8 +150,9 @@ std::shared_ptr<const ui::PictureData> PageCache::load(const std::string& path, 
 }
 
 void PageCache::readAhead(const std::string& path) {
-  // With room for one page only, a page decoded ahead would push out the page on the screen.
-  if (capacity_ < 2) return;
+  // A turn may decode its own page while one is decoded ahead: with the page on the screen that
+  // makes three, and less room would break the bound.
+  if (capacity_ < 3) return;
   plat::FileStamp stamp;
   if (files_.stamp(path, stamp) != plat::err::kSuccess) return;
   {

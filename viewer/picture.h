@@ -38,8 +38,8 @@ PictureDecoder CheckedDecoder(std::function<std::shared_ptr<const ui::PictureDat
 // Bitmaps are decoded here on every platform: 1, 4, 8, 24 and 32 bits per pixel, uncompressed.
 ImageStatus DecodeBmp(const std::string& bytes, Picture& out);
 
-// At most `capacity` decoded pages are alive at once, counting the one being decoded ahead; the
-// page last loaded is never dropped for a read-ahead.
+// At most `capacity` decoded pages are alive at once, counting those being decoded (a cache of
+// fewer than three pages does not read ahead); the page last loaded is never dropped for a read-ahead.
 class PageCache {
  public:
   PageCache(plat::FileSystem& files, PictureDecoder decoder, std::size_t capacity = 3);
