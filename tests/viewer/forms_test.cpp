@@ -17,7 +17,7 @@ using testing::BmpHeader;
 
 // A whole 24-bit bitmap, pixels included, for the pages a real decoder reads.
 std::string PixelBitmap(std::int32_t w, std::int32_t h) {
-  std::string s = Bitmap(w, h);
+  std::string s = BmpHeader(w, h);
   return s + std::string(static_cast<std::size_t>((w * 3 + 3) / 4 * 4 * h), '\x7F');
 }
 
@@ -183,7 +183,7 @@ TEST_F(Windows, NextPageDecodedAheadOnceTheTurnIsDoneAndCheckedAtTheTurn) {
   EXPECT_EQ(form->picture2.width(), 99);
 
   // A header that asks for more memory than any page needs is refused before any pixels exist.
-  files.put("D:\\scan\\p004.bmp", Bitmap(60000, 60000));
+  files.put("D:\\scan\\p004.bmp", BmpHeader(60000, 60000));
   const int before = decodes;
   form->item("mnuEndpage")->click();
   EXPECT_EQ(form->statusBar1.panelText(2), "4page");
