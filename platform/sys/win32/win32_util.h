@@ -18,6 +18,8 @@ inline std::string narrow(const std::wstring& text) { return narrow(text.data(),
 inline std::string narrow(const wchar_t* text) { return narrow(text, wcslen(text)); }
 // False when a character has no code page 932 form (the result then holds "?" for it).
 bool narrowExactly(const std::wstring& text, std::string& out);
+// False when the bytes are not code page 932 text (a lone lead byte, an unassigned pair).
+bool wideExactly(const std::string& cp932, std::wstring& out);
 // A path from the system in code page 932; a path that code page 932 cannot spell (a user name
 // with accented letters, say) is given by its short name, which can.
 std::string narrowPath(const std::wstring& path);
