@@ -1,6 +1,7 @@
-// The contract tests' machine on Linux: a fresh PosixMachine in a temporary folder.
-#include <cstdlib>
+// The contract tests' machine: a fresh PosixMachine in a temporary folder (on Linux, and on
+// Windows, where the dry run's program keeps its machine).
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 #include "platform/sys/posix/posix_machine.h"
@@ -9,11 +10,15 @@
 namespace plat::testing {
 namespace {
 
+// Host paths are UTF-8 (the folder's name is made of ASCII, the machine's own names are not).
 std::string makeTempRoot() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/pagina-machine-XXXXXX";
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  return pattern;
+  namespace fs = std::filesystem;
+  std::random_device seed;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path dir = fs::temp_directory_path() / ("pagina-machine-" + std::to_string(seed() % 1000000));
+    if (fs::create_directory(dir)) return dir.u8string();
+  }
+  throw std::runtime_error("no temporary folder can be made");
 }
 
 class PosixTestMachine : public TestMachine {
@@ -24,7 +29,7 @@ class PosixTestMachine : public TestMachine {
   }
   ~PosixTestMachine() override {
     std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    std::filesystem::remove_all(std::filesystem::u8path(root_), ignored);
   }
   Services services() override { return machine_.services(); }
   std::string scratchFolder() override { return "C:\\SCRATCH"; }
