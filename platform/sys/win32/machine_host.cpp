@@ -10,13 +10,28 @@ namespace {
 
 using win32::lastError;
 
+// A full path with "\" only and without "." or ".." parts, which may take the long form.
+bool plainFullPath(const std::wstring& path) {
+  const bool drive = path.size() > 2 && path[1] == L':' && path[2] == L'\\';
+  const bool unc = path.compare(0, 2, L"\\\\") == 0 && path.compare(0, 4, L"\\\\?\\") != 0;
+  if (!drive && !unc) return false;
+  const std::wstring ends = path + L"\\";
+  return ends.find(L"\\.\\") == std::wstring::npos && ends.find(L"\\..\\") == std::wstring::npos;
+}
+
+// A machine's folders nest deep below the temporary folder, so a long path is given in the form
+// without the 260-character limit ("\\?\C:\..." or "\\?\UNC\server\...").
 std::wstring widePath(const std::string& utf8) {
   if (utf8.empty()) return std::wstring();
   const int size = static_cast<int>(utf8.size());
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
   std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
   if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &out[0], n);
-  return out;
+  if (out.size() < MAX_PATH - 12) return out;
+  for (wchar_t& c : out)
+    if (c == L'/') c = L'\\';
+  if (!plainFullPath(out)) return out;
+  return out[1] == L':' ? L"\\\\?\\" + out : L"\\\\?\\UNC" + out.substr(1);
 }
 
 std::string utf8Name(const wchar_t* name) {
@@ -124,8 +139,18 @@ ErrorCode removeFile(const std::string& path) {
 }
 
 ErrorCode replace(const std::string& from, const std::string& to) {
-  return MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) ? err::kSuccess
-                                                                                                : lastError();
+  const std::wstring source = widePath(from), target = widePath(to);
+  if (source != target && _wcsicmp(source.c_str(), target.c_str()) == 0) {
+    // A change of letter case only: the host may take the target for the source itself and keep
+    // the old spelling (Wine does), so the entry goes through a name of its own.
+    const std::wstring aside = source + L".case";
+    if (!MoveFileExW(source.c_str(), aside.c_str(), 0)) return lastError();
+    if (MoveFileExW(aside.c_str(), target.c_str(), 0)) return err::kSuccess;
+    const ErrorCode code = lastError();
+    MoveFileExW(aside.c_str(), source.c_str(), 0);
+    return code;
+  }
+  return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? err::kSuccess : lastError();
 }
 
 ErrorCode readFile(const std::string& path, std::string& data) {
