@@ -85,9 +85,8 @@ std::vector<std::pair<std::string, std::string>> readFolder(const std::string& h
 
 // What tells one state of a folder from another; false when it is not a folder.
 bool folderIdentity(const std::string& hostDir, host::Identity& out) {
-  if (!hostIsDir(hostDir)) return false;
   out = host::identity(hostDir);
-  return out.present;
+  return out.present && out.isDir;
 }
 
 struct FolderIndex {

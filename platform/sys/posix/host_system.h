@@ -24,8 +24,13 @@ Status status(const std::string& path);
 // it was last changed), so a side file or a folder listing is read again only when it changed.
 struct Identity {
   bool present = false;
+  bool isDir = false;
   std::uint64_t parts[6] = {};
-  bool operator==(const Identity& o) const;
+  bool operator==(const Identity& o) const {
+    for (int i = 0; i < 6; ++i)
+      if (parts[i] != o.parts[i]) return false;
+    return present == o.present && isDir == o.isDir;
+  }
   bool operator!=(const Identity& o) const { return !(*this == o); }
 };
 Identity identity(const std::string& path);

@@ -50,17 +50,12 @@ Status status(const std::string& path) {
   return out;
 }
 
-bool Identity::operator==(const Identity& o) const {
-  for (int i = 0; i < 6; ++i)
-    if (parts[i] != o.parts[i]) return false;
-  return present == o.present;
-}
-
 Identity identity(const std::string& path) {
   Identity id;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return id;
   id.present = true;
+  id.isDir = S_ISDIR(st.st_mode);
   id.parts[0] = static_cast<std::uint64_t>(st.st_dev);
   id.parts[1] = static_cast<std::uint64_t>(st.st_ino);
   id.parts[2] = static_cast<std::uint64_t>(toFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));

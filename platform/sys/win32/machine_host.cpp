@@ -8,6 +8,8 @@
 namespace plat::posix::host {
 namespace {
 
+using win32::fromFiletime;
+using win32::Handle;
 using win32::lastError;
 
 // A full path with "\" only and without "." or ".." parts, which may take the long form.
@@ -42,21 +44,6 @@ std::string utf8Name(const wchar_t* name) {
   return out;
 }
 
-FileTime fromFiletime(const FILETIME& ft) {
-  return (static_cast<FileTime>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-}
-
-struct Handle {
-  HANDLE h;
-  explicit Handle(HANDLE v) : h(v) {}
-  ~Handle() {
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool ok() const { return h != INVALID_HANDLE_VALUE; }
-};
-
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 }  // namespace
@@ -90,12 +77,6 @@ Status status(const std::string& path) {
   return out;
 }
 
-bool Identity::operator==(const Identity& o) const {
-  for (int i = 0; i < 6; ++i)
-    if (parts[i] != o.parts[i]) return false;
-  return present == o.present;
-}
-
 // The volume and file index play the device and inode.
 Identity identity(const std::string& path) {
   Identity id;
@@ -104,6 +85,7 @@ Identity identity(const std::string& path) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!h.ok() || !GetFileInformationByHandle(h.h, &info)) return id;
   id.present = true;
+  id.isDir = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   id.parts[0] = info.dwVolumeSerialNumber;
   id.parts[1] = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   id.parts[2] = fromFiletime(info.ftLastWriteTime);
@@ -150,7 +132,11 @@ ErrorCode replace(const std::string& from, const std::string& to) {
     MoveFileExW(aside.c_str(), source.c_str(), 0);
     return code;
   }
-  return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? err::kSuccess : lastError();
+  // Replacing is for files; the system refuses the flag for a folder.
+  const DWORD attributes = GetFileAttributesW(source.c_str());
+  const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return MoveFileExW(source.c_str(), target.c_str(), folder ? 0 : MOVEFILE_REPLACE_EXISTING) ? err::kSuccess
+                                                                                             : lastError();
 }
 
 ErrorCode readFile(const std::string& path, std::string& data) {

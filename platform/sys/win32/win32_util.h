@@ -36,6 +36,22 @@ inline ErrorCode fromHresult(HRESULT hr) {
   return static_cast<ErrorCode>(hr);
 }
 
+inline FileTime fromFiletime(const FILETIME& ft) {
+  return (static_cast<FileTime>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+// Closes a file handle when it goes out of scope.
+struct Handle {
+  HANDLE h;
+  explicit Handle(HANDLE v) : h(v) {}
+  ~Handle() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  bool ok() const { return h != INVALID_HANDLE_VALUE; }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+};
+
 // The one place where an export found at run time gets its type. Fn must be a pointer type that
 // names its calling convention (WINAPI / STDAPICALLTYPE); the cast goes through the generic
 // function-pointer type, which the compiler accepts for any function type.
