@@ -159,7 +159,7 @@ ErrorCode PosixFileSystem::copyFile(const std::string& source, const std::string
   if (!st.exists) return err::kFileNotFound;
   // Written beside the target and renamed over it, so a failed copy leaves the old target whole.
   // Copies are not flushed (the system's copy does not wait for the disk either).
-  std::string temp = to.parentHost + "/.pagina-copy.tmp";
+  std::string temp = to.parentHost + "/.copy-in-progress.tmp";
   ErrorCode code = host::writeFile(temp, data, false);
   if (code == err::kSuccess) {
     host::setWriteTime(temp, st.lastWrite);

@@ -1,4 +1,4 @@
-// SZDD, the compressed-file format of the system's LZ expansion (files such as "VIEWER.EX_").
+// SZDD, the compressed-file format of the system's LZ expansion (files such as "README.TX_").
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The host calls of a machine root that lies on Windows (the dry run's Windows console program).
+// The host calls of a machine root that lies on Windows.
 // Host paths are UTF-8 and reach the wide file functions as UTF-16.
 #include <windows.h>
 
@@ -189,8 +189,8 @@ ErrorCode freeSpace(const std::string& path, std::uint64_t& freeBytes) {
 }
 
 // A library of the simulated machine is never loaded: its registration entry would register the
-// component on this computer, which the dry run only simulates. The installer then reports the
-// library as one that cannot be loaded, as it does on Linux for a Windows library.
+// component on this computer, which the machine only simulates. The caller sees a library that
+// cannot be loaded, as on Linux for a Windows library.
 LibraryCallStatus callExport(const std::string&, const std::string&, std::int32_t&) {
   return LibraryCallStatus::LoadFailed;
 }
