@@ -15,7 +15,9 @@
 #include "platform/sys/posix/posix_services.h"
 
 namespace plat::posix {
+namespace {
 
+// errno of a failed host call -> the system's error code.
 ErrorCode fromErrno(int error) {
   switch (error) {
     case ENOENT: return err::kFileNotFound;
@@ -35,6 +37,8 @@ ErrorCode fromErrno(int error) {
     default: return 31;  // a device attached to the system is not functioning
   }
 }
+
+}  // namespace
 
 namespace host {
 
@@ -77,9 +81,17 @@ std::vector<std::string> listFolder(const std::string& folder) {
   return out;
 }
 
-ErrorCode makeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0 ? err::kSuccess : fromErrno(errno); }
-ErrorCode removeFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0 ? err::kSuccess : fromErrno(errno); }
-ErrorCode removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? err::kSuccess : fromErrno(errno); }
+ErrorCode makeFolder(const std::string& path) {
+  return ::mkdir(path.c_str(), 0755) == 0 ? err::kSuccess : fromErrno(errno);
+}
+
+ErrorCode removeFolder(const std::string& path) {
+  return ::rmdir(path.c_str()) == 0 ? err::kSuccess : fromErrno(errno);
+}
+
+ErrorCode removeFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? err::kSuccess : fromErrno(errno);
+}
 
 ErrorCode replace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? err::kSuccess : fromErrno(errno);
