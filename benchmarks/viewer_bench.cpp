@@ -1,5 +1,6 @@
-// Page turn against bare decoding on A4 scans (2480 × 3508 JPEGs), and a resize of the same page,
-// which must cost no decoding because the page cache checks the file's size and write time.
+// Page turn against bare decoding on A4 scans (2480 × 3508 JPEGs), the same turn when the page
+// cache decoded the page ahead while the reader looked at the last one, and a resize of the same
+// page, which must cost no decoding because the page cache checks the file's size and write time.
 // Prints each time and its ratio to the bare decode measured in the same run.
 #include <chrono>
 #include <cstdio>
@@ -19,8 +20,13 @@ using viewer::testing::MemoryFiles;
 // The scripted window of the tests, drawing through the page cache as the headless layer does.
 class CachedHost : public viewer::testing::ScriptedHost {
  public:
-  CachedHost(MemoryFiles& files) : ScriptedHost(files), cache(files, viewer::DecodePicture) {}
+  CachedHost(MemoryFiles& files) : ScriptedHost(files), cache(files, viewer::PixelDecoder(viewer::DecodePicture)) {}
   viewer::PageCache cache;
+  bool readingAhead = false;
+  void readAhead(const std::string& path) override {
+    if (readingAhead) cache.readAhead(path);
+  }
+  bool loadPageChecksHeaders() const override { return true; }
   bool loadPage(const std::string& path, std::int32_t& w, std::int32_t& h) override {
     w = h = 0;
     if (path.empty()) return true;
@@ -76,6 +82,17 @@ int main() {
     if (app.state().curpage == kPages) app.run(viewer::Command::FirstPage);
     else app.run(viewer::Command::GoPage);
   });
+  // The reader looks at each page until the next one is decoded; only the forward steps are timed.
+  host.readingAhead = true;
+  double ahead = 0;
+  for (int i = 0; i < runs; ++i) {
+    if (app.state().curpage == kPages) app.run(viewer::Command::FirstPage);
+    host.cache.waitIdle();
+    ahead += MillisecondsPer(1, [&] { app.run(viewer::Command::GoPage); });
+  }
+  ahead /= runs;
+  host.cache.waitIdle();
+  host.readingAhead = false;
   const int decodesBefore = host.cache.decodes();
   const double resize = MillisecondsPer(runs * 20, [&] {
     host.innerW = host.innerW == 6000 ? 6015 : 6000;
@@ -83,6 +100,7 @@ int main() {
   });
   std::printf("bare decode of a 2480 x 3508 JPEG: %8.3f ms  (1.00)\n", decode);
   std::printf("page turn (read, decode, layout):  %8.3f ms  (%.2f)\n", turn, turn / decode);
+  std::printf("page turn, next page decoded ahead: %8.3f ms  (%.4f)\n", ahead, ahead / decode);
   std::printf("resize of the shown page:          %8.3f ms  (%.4f), decodes during resizes: %d\n", resize,
               resize / decode, host.cache.decodes() - decodesBefore);
   return 0;

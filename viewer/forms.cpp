@@ -170,11 +170,38 @@ int UiViewerHost::messageBox(const std::string& text, const std::string& caption
 
 void UiViewerHost::setStatusPanel(int panel, const std::string& text) { form_.statusBar1.setPanelText(panel, text); }
 
+void UiViewerHost::decodePagesWith(plat::FileSystem& files, PictureDecoder decoder) {
+  pages_ = std::make_unique<PageCache>(files, std::move(decoder));
+}
+
 bool UiViewerHost::loadPage(const std::string& path, std::int32_t& width, std::int32_t& height) {
-  const bool ok = form_.picture2.loadPicture(path);
+  bool ok = false;
+  if (pages_ && !path.empty()) {
+    ImageStatus status;
+    ok = form_.picture2.showPicture(path, pages_->load(path, status));
+  } else {
+    ok = form_.picture2.loadPicture(path);
+  }
   width = form_.picture2.pictureSize().width * kTwipsPerPixel;
   height = form_.picture2.pictureSize().height * kTwipsPerPixel;
   return ok;
+}
+
+UiViewerHost::~UiViewerHost() {
+  if (aheadTimer_) app_.stopTimer(aheadTimer_);
+}
+
+void UiViewerHost::readAhead(const std::string& path) {
+  if (!pages_) return;
+  // Started from a timer, whose message comes only once the turn's own painting is done, so the
+  // file read and the worker's decoding do not delay the page the reader waits for.
+  aheadPath_ = path;
+  if (aheadTimer_) return;
+  aheadTimer_ = app_.startTimer(1, [this] {
+    app_.stopTimer(aheadTimer_);
+    aheadTimer_ = 0;
+    pages_->readAhead(aheadPath_);
+  });
 }
 
 void UiViewerHost::applyLayout(const PageLayout& l) {

@@ -20,6 +20,7 @@
 #include "platform/ui/toolbar.h"
 #include "platform/ui/window_placement.h"
 #include "viewer/host.h"
+#include "viewer/picture.h"
 #include "viewer/viewer_app.h"
 
 namespace viewer {
@@ -65,11 +66,18 @@ class Form1 : public ui::Form {
 class UiViewerHost : public ViewerHost {
  public:
   UiViewerHost(ui::Application& app, Form1& form) : app_(app), form_(form) {}
+  ~UiViewerHost() override;
   void attach(ViewerApp& viewer);
+  // Pages are then decoded by `decoder` through a page cache that reads ahead; without it the
+  // picture box loads each page itself.
+  void decodePagesWith(plat::FileSystem& files, PictureDecoder decoder);
 
   int messageBox(const std::string& text, const std::string& caption, std::uint32_t flags) override;
   void setStatusPanel(int panel, const std::string& text) override;
   bool loadPage(const std::string& path, std::int32_t& width, std::int32_t& height) override;
+  // The page cache's decoders check the header first.
+  bool loadPageChecksHeaders() const override { return pages_ != nullptr; }
+  void readAhead(const std::string& path) override;
   void applyLayout(const PageLayout& layout) override;
   LayoutInput windowMetrics() override;
   WindowGeometry outerGeometry() override;
@@ -84,6 +92,7 @@ class UiViewerHost : public ViewerHost {
   void runVersionDialog(VersionDialog& dialog) override;
 
   const PageLayout& layout() const { return layout_; }
+  PageCache* pageCache() { return pages_.get(); }
 
  private:
   ui::Application& app_;
@@ -92,6 +101,9 @@ class UiViewerHost : public ViewerHost {
   PageLayout layout_;
   ui::CommonDialog* fileDialogs_ = nullptr;  // the dialog's own while Frmbookdata is open
   bool settingGeometry_ = false;
+  std::unique_ptr<PageCache> pages_;
+  std::string aheadPath_;
+  int aheadTimer_ = 0;
 };
 
 }  // namespace viewer

@@ -45,6 +45,12 @@ class ViewerHost {
   // Loads a page into Picture2 and gives its size; an empty path clears the picture. False when
   // the file is not a picture that can be shown (the picture is then cleared, size 0 × 0).
   virtual bool loadPage(const std::string& path, std::int32_t& width, std::int32_t& height) = 0;
+  // True when loadPage itself refuses, before any decoding, a file whose header is not a picture
+  // of a size the viewer decodes; the viewer then does not read the file to check it first.
+  virtual bool loadPageChecksHeaders() const { return false; }
+  // The page the next command will most likely show: a host that decodes pages may start on it
+  // now, while the reader looks at the present one. Nothing visible may change.
+  virtual void readAhead(const std::string& path) { (void)path; }
   // Places the frame, moves Picture2 to the frame's corner, resets both scroll values to 0.
   virtual void applyLayout(const PageLayout& layout) = 0;
   // The window's inner size and the heights of its bars (the picture fields are not used).

@@ -13,6 +13,7 @@ int main() {
   folder = folder.substr(0, folder.rfind('\\'));
   viewer::Form1 form(app, {folder + "\\toolbar.bmp"});
   viewer::UiViewerHost host(app, form);
+  host.decodePagesWith(services.files, viewer::CheckedDecoder(ui::win32::DecodeSystemPicture));
   viewer::ViewerApp viewer(services.files, services.shell, services.system, host);
   host.attach(viewer);
   app.createForm(form);

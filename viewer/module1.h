@@ -24,5 +24,7 @@ struct Module1 {
 // Leaves curpagefile unchanged for a page outside 1 to 999, an empty cover or a cover name too
 // short to cut.
 void MakePageFile(Module1& m);
+// The file name MakePageFile would make for `page`; empty where it would leave curpagefile alone.
+std::string PageFileName(const std::string& cover, std::int32_t page);
 
 }  // namespace viewer

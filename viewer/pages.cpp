@@ -5,15 +5,19 @@
 
 namespace viewer {
 
-void MakePageFile(Module1& m) {
-  if (m.curpage < 1 || m.curpage > 999 || m.book.bookcover.empty()) return;
-  const std::string& cover = m.book.bookcover;
+std::string PageFileName(const std::string& cover, std::int32_t page) {
+  if (page < 1 || page > 999 || cover.empty()) return {};
   // Bytes, not characters: the cut part is ASCII digits and an extension, and the head of a
   // shorter name would otherwise lose part of a double-byte character.
-  if (cover.size() < 7) return;
+  if (cover.size() < 7) return {};
   char digits[8];
-  std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(m.curpage));
-  m.curpagefile = cover.substr(0, cover.size() - 7) + digits + cover.substr(cover.size() - 4);
+  std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(page));
+  return cover.substr(0, cover.size() - 7) + digits + cover.substr(cover.size() - 4);
+}
+
+void MakePageFile(Module1& m) {
+  std::string name = PageFileName(m.book.bookcover, m.curpage);
+  if (!name.empty()) m.curpagefile = std::move(name);
 }
 
 }  // namespace viewer

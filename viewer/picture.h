@@ -1,52 +1,96 @@
-// Decoded pictures and the page cache that keeps the last ones by path, size and write time.
+// Decoded pictures and the page cache that keeps the last ones by path, size and write time, and
+// decodes the page the reader will most likely ask for next on a worker thread.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sys/services.h"
+#include "platform/ui/picture_data.h"
 #include "viewer/imageinfo.h"
 
 namespace viewer {
 
 // Pixels top row first, three bytes (red, green, blue) per pixel.
-struct Picture {
-  std::int32_t width = 0, height = 0;
+struct Picture : ui::PictureData {
   std::vector<std::uint8_t> rgb;
 };
 
-// Turns a file's bytes into pixels; the size limits of ReadImageInfo apply before any allocation.
-using PictureDecoder = std::function<ImageStatus(const std::string& bytes, Picture& out)>;
+// Turns a file's bytes into a picture as the window layer draws it; null with a status when it is
+// not one. It checks the header with ReadImageInfo before anything is allocated (PixelDecoder and
+// CheckedDecoder make such decoders). Called on the cache's worker thread as well as on the caller's.
+using PictureDecoder =
+    std::function<std::shared_ptr<const ui::PictureData>(const std::string& bytes, ImageStatus& status)>;
+
+// A decoder to pixels as a PictureDecoder; the size limits of ReadImageInfo apply before any allocation.
+PictureDecoder PixelDecoder(ImageStatus (*decode)(const std::string& bytes, Picture& out));
+// A decoder that knows nothing of those limits (the system's) behind the header check of
+// ReadImageInfo, so a hostile file never reaches it.
+PictureDecoder CheckedDecoder(std::function<std::shared_ptr<const ui::PictureData>(const std::string& bytes)> decode);
 
 // Bitmaps are decoded here on every platform: 1, 4, 8, 24 and 32 bits per pixel, uncompressed.
 ImageStatus DecodeBmp(const std::string& bytes, Picture& out);
 
+// At most `capacity` decoded pages are alive at once, counting those being decoded (a cache of
+// fewer than three pages does not read ahead); the page last loaded is never dropped for a read-ahead.
 class PageCache {
  public:
   PageCache(plat::FileSystem& files, PictureDecoder decoder, std::size_t capacity = 3);
+  ~PageCache();
+  PageCache(const PageCache&) = delete;
+  PageCache& operator=(const PageCache&) = delete;
 
   // The picture of a file. The file is read and decoded again only when its size or write time
-  // changed since the kept copy was made, so redrawing or resizing costs no decoding.
-  std::shared_ptr<const Picture> load(const std::string& path, ImageStatus& status);
+  // changed since the kept copy was made, so redrawing or resizing costs no decoding. A read-ahead
+  // of the same file in its present state is waited for rather than repeated.
+  std::shared_ptr<const ui::PictureData> load(const std::string& path, ImageStatus& status);
 
-  int decodes() const { return decodes_; }
-  void clear() { entries_.clear(); }
+  // Reads the file now and decodes it on the worker thread, so that a later load finds it ready.
+  // A newer request replaces one that has not started; a missing file is ignored.
+  void readAhead(const std::string& path);
+
+  // Decodes done so far, by load and by read-ahead.
+  int decodes() const;
+  // Blocks until no read-ahead is queued or running.
+  void waitIdle();
+  void clear();
 
  private:
   struct Entry {
     std::string path;
     plat::FileStamp stamp;
-    std::shared_ptr<const Picture> picture;
+    std::shared_ptr<const ui::PictureData> picture;
   };
+  struct Job {
+    std::string path;
+    plat::FileStamp stamp;
+    std::string bytes;
+  };
+  // Both under mutex_.
+  std::list<Entry>::iterator find(const std::string& path);
+  bool pending(const std::string& path, const plat::FileStamp& stamp) const;
+  void workerLoop();
+
   plat::FileSystem& files_;
   PictureDecoder decoder_;
   std::size_t capacity_;
-  std::list<Entry> entries_;  // most recent first
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;  // the worker: a job came or the cache closes
+  std::condition_variable done_;  // loaders waiting for a read-ahead
+  std::list<Entry> entries_;      // most recently loaded first
+  std::unique_ptr<Job> queued_;
+  std::unique_ptr<Job> running_;  // path and stamp only, while its bytes are decoded
+  bool closing_ = false;
   int decodes_ = 0;
+  std::thread worker_;
 };
 
 }  // namespace viewer

@@ -126,13 +126,35 @@ void ViewerApp::showPage() {
   std::int32_t w = 0, h = 0;
   // A file that is not a picture, or one whose header asks for more memory than any page needs,
   // never reaches a decoder: it is shown as an empty page and the page number still changes.
-  const bool acceptable = m_.curpagefile.empty() || pictureAcceptable(m_.curpagefile);
+  const bool acceptable =
+      m_.curpagefile.empty() || host_.loadPageChecksHeaders() || pictureAcceptable(m_.curpagefile);
   if (!host_.loadPage(acceptable ? m_.curpagefile : std::string(), w, h) || !acceptable) w = h = 0;
   LayoutInput in = host_.windowMetrics();
   in.pictureWidth = w;
   in.pictureHeight = h;
   host_.applyLayout(ComputeLayout(in));
   host_.setStatusPanel(2, DecimalText(m_.curpage) + "page");
+  readAhead();
+}
+
+void ViewerApp::readAhead() {
+  // The commands' own rules on a copy, so the guess never names a page the command would refuse.
+  Module1 next = m_;
+  bool moves = false;
+  if (autoViewOn_) {
+    next.autoticks = 9;
+    moves = AutoViewTick(next);
+  } else {
+    switch (lastStep_) {
+      case Command::BackPage: moves = PreviousPage(next); break;
+      case Command::GoTab: moves = ForwardTab(next); break;
+      case Command::BackTab: moves = BackTab(next); break;
+      default: moves = NextPage(next); break;
+    }
+  }
+  if (!moves) return;
+  const std::string path = PageFileName(m_.book.bookcover, next.curpage);
+  if (!path.empty() && path != m_.curpagefile) host_.readAhead(path);
 }
 
 bool ViewerApp::pictureAcceptable(const std::string& path) {
@@ -190,6 +212,22 @@ PrintLayout ViewerApp::buildPrintLayout() {
 }
 
 void ViewerApp::run(Command command) {
+  // A step sets the direction the reader goes on in; a jump to the first page reads on forwards,
+  // one to the last page back; opening a book or a bookmark starts forwards.
+  switch (command) {
+    case Command::BackPage:
+    case Command::GoTab:
+    case Command::BackTab: lastStep_ = command; break;
+    case Command::EndPage: lastStep_ = Command::BackPage; break;
+    case Command::GoPage:
+    case Command::FirstPage:
+    case Command::New:
+    case Command::Open:
+    case Command::Bookset:
+    case Command::Bookmark:
+    case Command::Markset: lastStep_ = Command::GoPage; break;
+    default: break;
+  }
   switch (command) {
     case Command::New:
     case Command::Bookset: {
@@ -230,8 +268,14 @@ void ViewerApp::run(Command command) {
     case Command::BackTab: turnedPage(BackTab(m_)); break;
     case Command::FirstPage: turnedPage(FirstPage(m_)); break;
     case Command::EndPage: turnedPage(LastPage(m_)); break;
-    case Command::Auto: host_.setTimerInterval(AutoViewInterval(m_.options.autoview)); break;
-    case Command::AutoStop: host_.setTimerInterval(0); break;
+    case Command::Auto:
+      autoViewOn_ = AutoViewInterval(m_.options.autoview) > 0;
+      host_.setTimerInterval(AutoViewInterval(m_.options.autoview));
+      break;
+    case Command::AutoStop:
+      autoViewOn_ = false;
+      host_.setTimerInterval(0);
+      break;
     case Command::Bookmark:
     case Command::Markset: {
       m_.editmode = command == Command::Bookmark ? "new" : "set";

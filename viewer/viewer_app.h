@@ -65,6 +65,8 @@ class ViewerApp {
   bool writeOptions();
   void openBook();
   void turnedPage(bool changed);
+  // Asks the host to decode ahead the page the next command will most likely show.
+  void readAhead();
   // True when the file's header names a picture of a size the viewer will decode. The answer is
   // kept for the file's size and write time, so redrawing the same page reads nothing again.
   bool pictureAcceptable(const std::string& path);
@@ -74,6 +76,9 @@ class ViewerApp {
   plat::SystemInfo& system_;
   ViewerHost& host_;
   Module1 m_;
+  // The last page step and whether auto view runs: what the reader will most likely do next.
+  Command lastStep_ = Command::GoPage;
+  bool autoViewOn_ = false;
   std::string checkedPath_;
   plat::FileStamp checkedStamp_;
   bool checkedOk_ = false;

@@ -19,11 +19,26 @@ bool PictureBox::loadPicture(const std::string& path) {
     clearPicture();
     return false;
   }
+  shown(path, size);
+  return true;
+}
+
+bool PictureBox::showPicture(const std::string& path, std::shared_ptr<const PictureData> picture) {
+  auto* p = dynamic_cast<PicturePeer*>(peer());
+  const Size size = picture ? Size{picture->width, picture->height} : Size{};
+  if (!picture || (p && !p->showPicture(std::move(picture)))) {
+    clearPicture();
+    return false;
+  }
+  shown(path, size);
+  return true;
+}
+
+void PictureBox::shown(const std::string& path, Size size) {
   path_ = path;
   pictureSize_ = size;
   if (autoSize_) setBounds(left(), top(), size.width, size.height);
   notify(prop::kPicture);
-  return true;
 }
 
 void PictureBox::clearPicture() {

@@ -2,9 +2,11 @@
 // box. Other picture boxes may be placed inside one (the outer box clips them).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/control.h"
+#include "platform/ui/picture_data.h"
 
 namespace ui {
 
@@ -17,6 +19,11 @@ constexpr int kStretch = kCustom + 105;
 class PicturePeer : public ControlPeer {
  public:
   virtual bool loadPicture(const std::string& path, Size& size) = 0;
+  // Shows a picture decoded beforehand; false when it is not of this backend's kind.
+  virtual bool showPicture(std::shared_ptr<const PictureData> picture) {
+    (void)picture;
+    return true;
+  }
 };
 
 class PictureBox : public Control {
@@ -32,11 +39,15 @@ class PictureBox : public Control {
   // Loads a picture file; false when it is not a picture that can be shown (then the box is
   // empty). An empty path clears the picture.
   bool loadPicture(const std::string& path);
+  // Shows the picture decoded from the file at `path` (by the backend's decoder), as loadPicture
+  // would show the file; false (box empty) when there is none or the backend cannot draw it.
+  bool showPicture(const std::string& path, std::shared_ptr<const PictureData> picture);
   void clearPicture();
   const std::string& picturePath() const { return path_; }
   Size pictureSize() const { return pictureSize_; }
 
  private:
+  void shown(const std::string& path, Size size);
   bool autoSize_ = false;
   bool stretch_ = false;
   bool border_ = false;

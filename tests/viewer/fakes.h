@@ -180,6 +180,8 @@ class ScriptedHost : public ViewerHost {
     h = pictureH = info.height * kTwipsPerPixel;
     return true;
   }
+  std::vector<std::string> readAheads;  // every page offered for decoding ahead
+  void readAhead(const std::string& path) override { readAheads.push_back(path); }
   void applyLayout(const PageLayout& l) override {
     layout = l;
     ++layouts;

@@ -2,6 +2,8 @@
 // the virtual clock and printing, driven as a user would.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/ui/headless/headless_backend.h"
 #include "platform/ui/headless/scripted_peers.h"
 #include "tests/viewer/fakes.h"
@@ -18,6 +20,12 @@ std::string Le32(std::uint32_t v) {
 std::string Bitmap(std::int32_t w, std::int32_t h) {
   std::string s = "BM" + Le32(0) + Le32(0) + Le32(54) + Le32(40) + Le32(w) + Le32(h) + std::string("\x01\x00\x18\x00", 4);
   return s + std::string(54 - s.size(), '\0');
+}
+
+// A whole 24-bit bitmap, pixels included, for the pages a real decoder reads.
+std::string PixelBitmap(std::int32_t w, std::int32_t h) {
+  std::string s = Bitmap(w, h);
+  return s + std::string(static_cast<std::size_t>((w * 3 + 3) / 4 * 4 * h), '\x7F');
 }
 
 template <typename T>
@@ -38,6 +46,7 @@ class Windows : public ::testing::Test {
   std::unique_ptr<Form1> form;
   std::unique_ptr<UiViewerHost> host;
   std::unique_ptr<ViewerApp> viewer;
+  PictureDecoder decoder;  // when set, pages go through the page cache
 
   Windows() {
     ui::headless::RegisterScriptedPeers(*backend, script);
@@ -63,6 +72,7 @@ class Windows : public ::testing::Test {
   void Start(const std::string& commandLine) {
     form = std::make_unique<Form1>(app, std::vector<std::string>{});
     host = std::make_unique<UiViewerHost>(app, *form);
+    if (decoder) host->decodePagesWith(files, decoder);
     viewer = std::make_unique<ViewerApp>(files, shell, sys, *host);
     host->attach(*viewer);
     app.createForm(*form);
@@ -139,6 +149,53 @@ TEST_F(Windows, QuotedBookShowsItsCoverAndPagesTurn) {
   EXPECT_EQ(form->statusBar1.panelText(2), "3page");
   form->toolbar1.clickButton(4);  // a separator does nothing
   EXPECT_EQ(form->statusBar1.panelText(2), "3page");
+}
+
+TEST_F(Windows, NextPageDecodedAheadOnceTheTurnIsDoneAndCheckedAtTheTurn) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions(kDefaultOptions, kFirstRunGeometry));
+  Book(4);
+  for (int p = 1; p <= 4; ++p) files.put("D:\\scan\\p00" + std::to_string(p) + ".bmp", PixelBitmap(30 + p, 20));
+  std::atomic<int> decodes{0};
+  decoder = [&decodes, pixels = PixelDecoder(DecodeBmp)](const std::string& bytes, ImageStatus& status) {
+    ++decodes;
+    return pixels(bytes, status);
+  };
+  Start("\"D:\\scan\\book.pgd\"");
+  EXPECT_EQ(form->picture2.width(), 31);
+  EXPECT_EQ(decodes, 1);  // page 2 waits for the clock: the turn's painting comes first
+  auto readAhead = [&] {
+    backend->advance(1);
+    host->pageCache()->waitIdle();
+  };
+  readAhead();
+  EXPECT_EQ(decodes, 2);
+  form->toolbar1.clickButton(6);
+  EXPECT_EQ(form->statusBar1.panelText(2), "2page");
+  EXPECT_EQ(form->picture2.width(), 32);
+  EXPECT_EQ(decodes, 2);
+
+  readAhead();  // page 3, then replaced on disk before the reader gets there
+  EXPECT_EQ(decodes, 3);
+  files.put("D:\\scan\\p003.bmp", PixelBitmap(99, 20));
+  form->toolbar1.clickButton(6);
+  EXPECT_EQ(form->picture2.width(), 99);
+  EXPECT_EQ(decodes, 4);
+
+  readAhead();  // page 4, then deleted: the turn still reports it
+  files.deleteFile("D:\\scan\\p004.bmp");
+  form->toolbar1.clickButton(6);
+  ASSERT_EQ(backend->transcript().messageBoxes.size(), 1u);
+  EXPECT_EQ(backend->transcript().messageBoxes[0].text, "ファイルが存在しません。");
+  EXPECT_EQ(form->statusBar1.panelText(2), "3page");
+  EXPECT_EQ(form->picture2.width(), 99);
+
+  // A header that asks for more memory than any page needs is refused before any pixels exist.
+  files.put("D:\\scan\\p004.bmp", Bitmap(60000, 60000));
+  const int before = decodes;
+  form->item("mnuEndpage")->click();
+  EXPECT_EQ(form->statusBar1.panelText(2), "4page");
+  EXPECT_EQ(form->picture2.width(), 0);
+  EXPECT_EQ(decodes, before + 1);
 }
 
 TEST_F(Windows, AutoViewRunsOnTheVirtualClock) {

@@ -214,6 +214,64 @@ TEST_F(Session, MissingPageShowsMessageAndChangesNothingElse) {
   EXPECT_EQ(host.panel2, "3page");
 }
 
+// After each command the window is offered the page the next command of the same kind would show.
+TEST_F(Session, ReadAheadFollowsTheReadersDirection) {
+  struct Case {
+    const char* name;
+    std::int16_t from;
+    std::vector<Command> commands;
+    std::int16_t shown;
+    const char* ahead;  // nullptr: nothing offered by the last command
+  };
+  const Case cases[] = {
+      {"forward step", 1, {Command::GoPage}, 2, "D:\\scan\\p003.bmp"},
+      {"backward step", 5, {Command::BackPage}, 4, "D:\\scan\\p003.bmp"},
+      {"forward tab", 1, {Command::GoTab}, 6, "D:\\scan\\p011.bmp"},
+      {"back tab", 12, {Command::BackTab}, 7, "D:\\scan\\p002.bmp"},
+      {"first page reads on forwards", 9, {Command::BackPage, Command::FirstPage}, 1, "D:\\scan\\p002.bmp"},
+      {"last page reads backwards", 3, {Command::EndPage}, 20, "D:\\scan\\p019.bmp"},
+      // The forward tab never lands on the last page, so from 15 no tab follows.
+      {"tab that cannot repeat", 10, {Command::GoTab}, 15, nullptr},
+      {"nothing before the cover", 2, {Command::BackPage}, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWithBook(20);
+    m.curpage = c.from;
+    MakePageFile(m);
+    for (Command command : c.commands) {
+      host.readAheads.clear();
+      app.run(command);
+    }
+    EXPECT_EQ(m.curpage, c.shown);
+    EXPECT_EQ(host.readAheads, c.ahead ? std::vector<std::string>{c.ahead} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(Session, ReadAheadInAutoViewIsTheNextAutomaticPage) {
+  StartWithBook(3);
+  EXPECT_EQ(host.readAheads, std::vector<std::string>{"D:\\scan\\p002.bmp"});  // the cover, opened
+  app.run(Command::EndPage);
+  app.run(Command::Auto);
+  host.readAheads.clear();
+  for (int i = 0; i < 10; ++i) app.timerTick();  // after the last page auto view shows the cover
+  EXPECT_EQ(m.curpage, 1);
+  EXPECT_EQ(host.readAheads, std::vector<std::string>{"D:\\scan\\p002.bmp"});
+  app.run(Command::GoPage);
+  app.run(Command::GoPage);  // auto view still runs: after page 3 comes the cover again
+  EXPECT_EQ(host.readAheads.back(), "D:\\scan\\p001.bmp");
+  app.run(Command::AutoStop);
+  app.run(Command::BackPage);
+  EXPECT_EQ(host.readAheads.back(), "D:\\scan\\p001.bmp");  // page 2 now, stepping back
+
+  // A missing page is reported at its turn and offers nothing.
+  files.files.erase("D:\\scan\\p001.bmp");
+  host.readAheads.clear();
+  app.run(Command::BackPage);
+  EXPECT_EQ(host.boxes.size(), 1u);
+  EXPECT_TRUE(host.readAheads.empty());
+}
+
 TEST_F(Session, PageThatIsNotAPictureShowsAnEmptyFrame) {
   StartWithBook(3);
   files.put("D:\\scan\\p002.bmp", "this is text, not a picture");

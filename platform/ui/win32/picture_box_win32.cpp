@@ -1,54 +1,18 @@
-// Win32 peer of the picture box. Pictures are decoded by the system's picture loader into a
-// bitmap section; a box on the form gets a window that draws its own picture and those of the
+// Win32 peer of the picture box. Pictures are decoded by the system's picture loader (here, or
+// ahead of time by a page cache through DecodeSystemPicture); a box on the form gets a window that draws its own picture and those of the
 // picture boxes inside it (so the outer box clips them), an inner box has no window.
 #include "platform/ui/win32/picture_box_win32.h"
-
-#include <ole2.h>
-#include <olectl.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/win32/peer_kinds.h"
+#include "platform/ui/win32/picture_decode.h"
 #include "platform/ui/win32/win32_peers.h"
 
 namespace ui::win32 {
 
 namespace {
-
-// A decoded picture as a device-independent bitmap section.
-struct LoadedPicture {
-  HBITMAP bitmap = nullptr;
-  Size size;
-  ~LoadedPicture() {
-    if (bitmap) DeleteObject(bitmap);
-  }
-};
-
-bool LoadPictureFile(const std::string& path, LoadedPicture& out) {
-  static bool com = SUCCEEDED(CoInitialize(nullptr)) || true;
-  (void)com;
-  IPicture* picture = nullptr;
-  std::wstring widePath = wide(path);
-  if (FAILED(OleLoadPicturePath(const_cast<LPOLESTR>(widePath.c_str()), nullptr, 0, 0, IID_IPicture,
-                                reinterpret_cast<void**>(&picture))) ||
-      !picture)
-    return false;
-  OLE_HANDLE handle = 0;
-  short type = 0;
-  bool ok = false;
-  if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP && SUCCEEDED(picture->get_Handle(&handle))) {
-    BITMAP info{};
-    HBITMAP source = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
-    if (GetObjectW(source, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0) {
-      out.bitmap = static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, 0));
-      out.size = Size{info.bmWidth, info.bmHeight};
-      ok = out.bitmap != nullptr;
-    }
-  }
-  picture->Release();
-  return ok;
-}
 
 // Picture boxes that hold other picture boxes (the frame) get a window; the others draw into
 // their parent frame's window, or into their own when they stand alone.
@@ -63,23 +27,32 @@ class PicturePeerImpl : public PicturePeer {
     WIN32_FILE_ATTRIBUTE_DATA stamp{};
     const bool stamped = !path.empty() && GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &stamp);
     if (picture_ && stamped && path == path_ && SameStamp(stamp, stamp_)) {
-      size = picture_->size;
+      size = Size{picture_->width, picture_->height};
       repaintHost();
       return true;
     }
     picture_.reset();
     path_.clear();
     if (!path.empty()) {
-      auto p = std::make_unique<LoadedPicture>();
-      if (!LoadPictureFile(path, *p)) {
+      auto p = DecodePictureFile(path);
+      if (!p) {
         repaintHost();
         return false;
       }
-      size = p->size;
+      size = Size{p->width, p->height};
       picture_ = std::move(p);
       path_ = path;
       stamp_ = stamp;
     }
+    repaintHost();
+    return true;
+  }
+  // A page decoded ahead by a page cache, which checked its file at the turn.
+  bool showPicture(std::shared_ptr<const PictureData> picture) override {
+    auto p = std::dynamic_pointer_cast<const SystemPicture>(picture);
+    if (!p) return false;
+    picture_ = std::move(p);
+    path_.clear();
     repaintHost();
     return true;
   }
@@ -92,23 +65,23 @@ class PicturePeerImpl : public PicturePeer {
   void paint(HDC dc, int x, int y, int w, int h) const {
     if (!picture_) return;
     HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, picture_->bitmap);
+    HGDIOBJ old = SelectObject(mem, picture_->bitmap());
     if (box_.stretch()) {
       SetStretchBltMode(dc, HALFTONE);
-      StretchBlt(dc, x, y, w, h, mem, 0, 0, picture_->size.width, picture_->size.height, SRCCOPY);
+      StretchBlt(dc, x, y, w, h, mem, 0, 0, picture_->width, picture_->height, SRCCOPY);
     } else {
-      BitBlt(dc, x, y, picture_->size.width, picture_->size.height, mem, 0, 0, SRCCOPY);
+      BitBlt(dc, x, y, picture_->width, picture_->height, mem, 0, 0, SRCCOPY);
     }
     SelectObject(mem, old);
     DeleteDC(mem);
   }
-  const LoadedPicture* picture() const { return picture_.get(); }
+  const SystemPicture* picture() const { return picture_.get(); }
   void setHost(HWND hwnd) { host_ = hwnd; }
   void repaintHost();
 
  protected:
   PictureBox& box_;
-  std::unique_ptr<LoadedPicture> picture_;
+  std::shared_ptr<const SystemPicture> picture_;
   std::string path_;
   WIN32_FILE_ATTRIBUTE_DATA stamp_{};
   HWND host_ = nullptr;
@@ -140,6 +113,7 @@ class PictureWindowPeer : public ChildPeer {
     own_.setHost(hwnd());
   }
   bool load(const std::string& path, Size& size) { return own_.loadPicture(path, size); }
+  bool show(std::shared_ptr<const PictureData> picture) { return own_.showPicture(std::move(picture)); }
   void update(int property) override {
     ChildPeer::update(property);
     InvalidateRect(hwnd(), nullptr, FALSE);
@@ -174,6 +148,9 @@ class PictureBoxPeer : public PicturePeer {
   }
   bool loadPicture(const std::string& path, Size& size) override {
     return window_ ? window_->load(path, size) : inner_->loadPicture(path, size);
+  }
+  bool showPicture(std::shared_ptr<const PictureData> picture) override {
+    return window_ ? window_->show(std::move(picture)) : inner_->showPicture(std::move(picture));
   }
   void update(int property) override {
     if (window_) window_->update(property);
@@ -221,13 +198,13 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 bool DrawPicture(HDC dc, const PictureBox& box, int x, int y, int w, int h) {
   auto* peer = dynamic_cast<PictureBoxPeer*>(box.peer());
   const PicturePeerImpl* impl = peer ? peer->picture() : nullptr;
-  const LoadedPicture* picture = impl ? impl->picture() : nullptr;
+  const SystemPicture* picture = impl ? impl->picture() : nullptr;
   if (!picture) return false;
   HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, picture->bitmap);
+  HGDIOBJ old = SelectObject(mem, picture->bitmap());
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  const bool ok = StretchBlt(dc, x, y, w, h, mem, 0, 0, picture->size.width, picture->size.height, SRCCOPY);
+  const bool ok = StretchBlt(dc, x, y, w, h, mem, 0, 0, picture->width, picture->height, SRCCOPY);
   SelectObject(mem, old);
   DeleteDC(mem);
   return ok;
