@@ -1,0 +1,159 @@
+// Install and uninstall runs meeting refused calls, on the build's own services: the POSIX machine
+// natively, the real system under Wine. Each refusal becomes one failure-log entry with the
+// system's text, the run goes on, and what it could do is done.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "setup/engine/install_run.h"
+#include "setup/engine/uninstall_run.h"
+#include "setup/support/uStrOp.h"
+#include "tests/support/engine_fault_machine.h"
+#include "tests/support/scripted_install_windows.h"
+#include "tests/support/scripted_uninstall_windows.h"
+
+namespace setup::testing {
+namespace {
+
+using plat::ErrorCode;
+namespace err = plat::err;
+
+const char* const kLeftInFolder =
+    "フォルダにファイルが残っているため，セットアップフォルダを削除できませんでした．エクスプローラなどから，直接削除してください．\r\n";
+const char* const kDeleteAllFailed =
+    "全ファイル・フォルダの削除を試みましたが，エラーが発生したため，セットアップフォルダを削除できませんでした．エクスプローラなどから，直接削除してください．\r\n";
+
+std::string Entry(const std::string& label, ErrorCode code) {
+  return label + "\r\n" + SystemErrorText(static_cast<std::int32_t>(code)) + "\r\n";
+}
+
+// A locked file refuses with a sharing violation; some systems say access denied.
+const std::vector<ErrorCode> kLockedCodes = {err::kSharingViolation, err::kAccessDenied};
+
+class EngineFaults : public EngineFaultMachine {
+ protected:
+  std::string Record() { return app() + "UNSETUP.INI"; }
+  std::string InstallScript() {
+    return "[CopyFile]\r\nFile1=(App)S.DAT,/W\r\nFile2=(App)T.DAT\r\n"
+           "[Registry]\r\nKey1=(Cuser)" + userKey() + "\\Maker\r\nName1=x\r\nValue1=y\r\n";
+  }
+  // text with {app} and {key} replaced by this machine's setup folder and registry key.
+  std::string Filled(std::string text) {
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{app}", app()}, {"{key}", userKey()}}) {
+      for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    }
+    return text;
+  }
+  void PutMedium() {
+    put(disk() + "S.DAT", "new s");
+    put(disk() + "T.DAT", "new t");
+  }
+};
+
+TEST_F(EngineFaults, InstallLogsEachRefusalAndStillCompletes) {
+  struct Case {
+    const char* name;
+    bool fault;                      // plan a fault (else the machine locks the target)
+    plat::Op op;                     // the fault: every call of op naming path fails with code
+    const char* path;
+    ErrorCode code;
+    bool earlierRecord;              // an earlier install left its record
+    std::string label;               // of the one failure-log entry; {app} and {key} stand for this machine's
+    std::vector<ErrorCode> codes;    // its code (one of them)
+    bool copied, recorded;           // S.DAT replaced; the new record written
+  };
+  const Case cases[] = {
+      {"disk full on a copy", true, plat::Op::CopyFile, "S.DAT", err::kDiskFull, false,
+       "<File> {app}S.DAT", {err::kDiskFull}, false, true},
+      {"refused registry write", true, plat::Op::WriteValue, "Maker", err::kAccessDenied, false,
+       "<Registry> HKEY_CURRENT_USER\\{key}\\Maker : x", {err::kAccessDenied}, true, true},
+      {"locked target", false, plat::Op::Any, "", 0, false, "<File> {app}S.DAT", kLockedCodes, false, true},
+      {"record that cannot be written", true, plat::Op::WriteFile, "UNSETUP.INI", err::kDiskFull, true,
+       "<SetupFile> {app}UNSETUP.INI", {err::kDiskFull}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    PutMedium();
+    put(app() + "S.DAT", "old s");
+    const std::string earlier = "[SetupFolder]\r\nFolder=" + app() + "\r\n[DeleteFile]\r\nFile1=" + app() + "OLD.DAT\r\n";
+    if (c.earlierRecord) put(Record(), earlier);
+    prepareInstall(InstallScript());
+    if (c.fault) plan().add({c.op, c.path, 1, c.code, true});
+    else machine().lockFile(app() + "S.DAT");
+    ScriptedWindows windows;
+    windows.folder = app();
+    InstallRun(windows);
+    if (!c.fault) machine().unlockFile(app() + "S.DAT");
+
+    bool matched = false;
+    for (ErrorCode code : c.codes) matched = matched || windows.details == Entry(Filled(c.label), code);
+    EXPECT_TRUE(matched) << ::testing::PrintToString(windows.details);
+    EXPECT_EQ(read(app() + "S.DAT"), c.copied ? "new s" : "old s");
+    EXPECT_EQ(read(app() + "T.DAT"), "new t");
+    const std::string record = read(Record());
+    if (c.recorded) {
+      EXPECT_NE(record.find("=" + app() + "T.DAT\r\n"), std::string::npos) << record;
+    } else {
+      EXPECT_EQ(record, earlier);  // the earlier record stays whole
+    }
+    const std::vector<std::string> beside = names(app());
+    EXPECT_EQ(std::count_if(beside.begin(), beside.end(), [](const std::string& n) { return n.size() > 11 && n.compare(0, 12, "UNSETUP.INI.") == 0; }),
+              0) << "a half-written record was left";
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().caption, "完了");
+  }
+}
+
+TEST_F(EngineFaults, UninstallLogsEachDeleteFailureAndGoesOn) {
+  struct Case {
+    const char* name;
+    bool deleteAll;
+  };
+  for (const Case& c : {Case{"four options", false}, Case{"delete all", true}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    for (const char* name : {"LOCKED.DAT", "REFUSED.DAT", "NEXT.DAT", "Sub\\USER.DAT"}) put(app() + name, name);
+    prepareUninstall("[SetupFolder]\r\nFolder=" + app() + "\r\n[DeleteFile]\r\nFile1=" + app() + "LOCKED.DAT\r\nFile2=" +
+                     app() + "GONE.DAT\r\nFile3=" + app() + "REFUSED.DAT\r\nFile4=" + app() + "NEXT.DAT\r\nFile5=" +
+                     app() + "UNSETUP.INI\r\n[UnSetupRegistryKey]\r\nKey=" + entryKey() + "\r\n");
+    ASSERT_EQ(raw().registry.createKey(plat::RegRoot::LocalMachine, entryKey()), 0u);
+    plan().add({plat::Op::ShellDelete, "REFUSED.DAT", 1, err::kAccessDenied, true});
+    machine().lockFile(app() + "LOCKED.DAT");
+    uninstall::testing::ScriptedWindows windows;
+    windows.folderText = app();
+    windows.checked = {c.deleteAll, false, false, false};
+    windows.visible = {true, !c.deleteAll, !c.deleteAll, !c.deleteAll};
+    const uninstall::RunOutcome out = uninstall::RunUninstall(windows);
+    machine().unlockFile(app() + "LOCKED.DAT");
+
+    bool matched = false;
+    for (ErrorCode locked : kLockedCodes) {
+      const std::string expected = Entry("<File> " + app() + "LOCKED.DAT", locked) +
+                                   Entry("<File> " + app() + "GONE.DAT", err::kFileNotFound) +
+                                   Entry("<File> " + app() + "REFUSED.DAT", err::kAccessDenied) + "<SetupFolder> " +
+                                   app() + "\r\n" + (c.deleteAll ? kDeleteAllFailed : kLeftInFolder);
+      matched = matched || out.failureLog == expected;
+    }
+    EXPECT_TRUE(matched) << out.failureLog;
+    EXPECT_EQ(out.failureCount, 4);
+    EXPECT_TRUE(fileExists(app() + "LOCKED.DAT"));
+    EXPECT_FALSE(fileExists(app() + "NEXT.DAT"));
+    EXPECT_FALSE(fileExists(Record()));
+    if (!c.deleteAll) {  // how much of the tree delete-all takes besides the locked file is the system's matter
+      EXPECT_TRUE(fileExists(app() + "REFUSED.DAT"));
+      EXPECT_TRUE(fileExists(app() + "Sub\\USER.DAT"));
+    }
+    EXPECT_FALSE(raw().registry.keyExists(plat::RegRoot::LocalMachine, entryKey()));
+    EXPECT_TRUE(windows.finished);
+  }
+}
+
+}  // namespace
+}  // namespace setup::testing
