@@ -55,7 +55,9 @@ void EngineFaultMachine::SetUp() {
 }
 
 void EngineFaultMachine::TearDown() {
-  EXPECT_EQ(plan().unfired(), "");
+  if (requireFired) {
+    EXPECT_EQ(plan().unfired(), "");
+  }
   raw().registry.deleteKeyTree(plat::RegRoot::LocalMachine, entryKey());
   services_.reset();
   faulty_.reset();

@@ -58,6 +58,9 @@ class EngineFaultMachine : public ::testing::Test {
   void prepareInstall(const std::string& script);
   void prepareUninstall(const std::string& record);
 
+  // Off for a test whose plan only counts calls (a fault that is never meant to fire).
+  bool requireFired = true;
+
   // Message boxes shown, answered from answers (then Yes to questions, OK to reports).
   std::vector<ShownBox> boxes;
   std::deque<int> answers;

@@ -48,6 +48,15 @@ class EngineFaults : public EngineFaultMachine {
     }
     return text;
   }
+  // text with this machine's scratch folder and entry name put back as marks, so that texts of
+  // two machines compare (the real system gives every machine folders and names of its own).
+  std::string Generic(std::string text) {
+    for (const auto& [value, mark] : {std::pair<std::string, std::string>{root(), "{root}"}, {entryName(), "{entry}"}}) {
+      for (std::size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + mark.size()))
+        text.replace(at, value.size(), mark);
+    }
+    return text;
+  }
   void PutMedium() {
     put(disk() + "S.DAT", "new s");
     put(disk() + "T.DAT", "new t");
@@ -152,6 +161,81 @@ TEST_F(EngineFaults, UninstallLogsEachDeleteFailureAndGoesOn) {
     }
     EXPECT_FALSE(raw().registry.keyExists(plat::RegRoot::LocalMachine, entryKey()));
     EXPECT_TRUE(windows.finished);
+  }
+}
+
+// A re-install stopped (as by a power loss) or refused at every file-system call of its recording
+// phase in turn: the record on disk is the whole earlier one or the whole new one, and an
+// uninstall from it removes every file it lists.
+TEST_F(EngineFaults, ARecordPhaseCutAnywhereLeavesAWholeRecord) {
+  const char* const recordPhase = "アンセットアップ情報を更新しています．しばらくお待ちください．．．";
+  auto script = [](int count) {
+    std::string s = "[CopyFile]\r\n";
+    for (int i = 1; i <= count; ++i) s += "File" + std::to_string(i) + "=(App)F" + std::to_string(i) + ".DAT\r\n";
+    return s + "[MakeFolder]\r\nFolder1=(App)Data\r\n";
+  };
+  std::string earlier;
+  // A machine with the earlier install (F1 to F4) in place and the re-install's script (F1 to F8).
+  auto prepare = [&] {
+    TearDown();
+    SetUp();
+    for (int i = 1; i <= 8; ++i) put(disk() + "F" + std::to_string(i) + ".DAT", "data " + std::to_string(i));
+    prepareInstall(script(4));
+    ScriptedWindows first;
+    first.folder = app();
+    InstallRun(first);
+    earlier = Generic(read(Record()));
+    put(workFolder() + "SETUP.INI", script(8));
+    boxes.clear();
+  };
+  // Runs the re-install with fault planned from the start of the recording phase on.
+  auto reinstall = [&](const plat::Fault& fault) {
+    ScriptedWindows windows;
+    windows.folder = app();
+    int id = -1;
+    windows.onMessages = [&](ScriptedWindows& w) {
+      if (id < 0 && !w.messages.empty() && w.messages.back() == recordPhase) id = plan().add(fault);
+    };
+    try {
+      InstallRun(windows);
+    } catch (const plat::FaultStop&) {
+    }
+    return id;
+  };
+
+  requireFired = false;  // the counting run's fault never fires
+  prepare();
+  const int counter = reinstall({plat::Op::AnyFile, "", 1 << 30, 0});
+  const int cuts = plan().seen(counter);
+  const std::string complete = Generic(read(Record()));
+  ASSERT_NE(complete, earlier);
+  ASSERT_NE(complete.find("F8.DAT"), std::string::npos);
+  ASSERT_GT(cuts, 5);
+  RecordProperty("cut_points", cuts);
+
+  for (bool stop : {true, false}) {
+    for (int k = 1; k <= cuts; ++k) {
+      SCOPED_TRACE((stop ? "stop at file call " : "disk full at file call ") + std::to_string(k));
+      prepare();
+      requireFired = true;
+      const int id = reinstall({plat::Op::AnyFile, "", k, err::kDiskFull, false, stop});
+      EXPECT_EQ(plan().fired(id), 1);
+      plan().clear();  // the machine starts again
+      const std::string record = read(Record());
+      EXPECT_TRUE(Generic(record) == earlier || Generic(record) == complete) << record;
+
+      std::string left;
+      prepareUninstall(record);
+      uninstall::testing::ScriptedWindows windows;
+      windows.folderText = app();
+      uninstall::RunUninstall(windows);
+      for (std::size_t at = record.find("\r\nFile"); at != std::string::npos; at = record.find("\r\nFile", at + 1)) {
+        const std::size_t from = record.find('=', at) + 1;
+        const std::string path = record.substr(from, record.find("\r\n", from) - from);
+        if (exists(path)) left += path + "\n";
+      }
+      EXPECT_EQ(left, "");
+    }
   }
 }
 
