@@ -1,6 +1,7 @@
-// Install and uninstall runs meeting refused calls, on the build's own services: the POSIX machine
-// natively, the real system under Wine. Each refusal becomes one failure-log entry with the
-// system's text, the run goes on, and what it could do is done.
+// Install and uninstall runs on the build's own services: the POSIX machine natively, the real
+// system under Wine. Each refused call becomes one failure-log entry with the system's text, the
+// run goes on and does what it can; a cut recording phase leaves a whole record; and a setup
+// folder typed with "/" is recorded in the system's spelling, which the uninstall trusts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -237,6 +238,30 @@ TEST_F(EngineFaults, ARecordPhaseCutAnywhereLeavesAWholeRecord) {
       EXPECT_EQ(left, "");
     }
   }
+}
+
+TEST_F(EngineFaults, AFolderTypedWithSlashesInstallsAndUninstalls) {
+  PutMedium();
+  prepareInstall("[CopyFile]\r\nFile1=(App)S.DAT\r\n[MakeFolder]\r\nFolder1=(App)Data\r\n");
+  ScriptedWindows windows;
+  std::string typed = app();
+  std::replace(typed.begin(), typed.end(), '\\', '/');
+  windows.folder = typed.substr(0, typed.size() - 1);  // "C:/.../Sample"
+  InstallRun(windows);
+  EXPECT_EQ(windows.details, "");
+  const std::string record = read(Record());
+  EXPECT_NE(record.find("[SetupFolder]\r\nFolder=" + app() + "\r\n"), std::string::npos) << record;
+  EXPECT_NE(record.find("=" + app() + "Data\\\r\n"), std::string::npos) << record;
+
+  // Started with that record, as the Uninstall entry starts it.
+  prepareUninstall(record);
+  uninstall::testing::ScriptedWindows uninstaller;
+  uninstaller.folderText = app();
+  const uninstall::RunOutcome out = uninstall::RunUninstall(uninstaller);
+  EXPECT_FALSE(out.stopped);
+  EXPECT_EQ(out.failureLog, "");
+  EXPECT_FALSE(exists(app()));
+  EXPECT_FALSE(raw().registry.keyExists(plat::RegRoot::LocalMachine, entryKey()));
 }
 
 }  // namespace
