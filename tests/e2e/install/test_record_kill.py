@@ -1,6 +1,7 @@
 """The real setup.exe killed at chosen moments of a re-install with a few hundred files: after every
 kill the record on the disk is the complete earlier one or the complete new one, byte for byte,
-and the real uninstaller copy started with it removes every file and folder it lists.
+and the real uninstaller copy started with it removes every file and folder it lists, and the
+record's half-written new copy when the kill left one.
 
 The moments come from a seeded generator (PAGINA_KILL_SEED, printed): a third anywhere in the
 copies, the rest within the recording phase as an undisturbed reference run timed it from the
@@ -190,6 +191,7 @@ def test():
                 still = [p for p in files if os.path.exists(host(target, p))]
                 still += [p for p in folders if os.path.isdir(host(target, p)) and not os.listdir(host(target, p))]
                 s.check(not still, f'kill {n}: the uninstall left listed entries {still[:5]}')
+                s.check(not os.path.exists(record + '.new'), f'kill {n}: the half-written record stayed')
                 s.check(reg(s, 'query', ENTRY).returncode != 0, f'kill {n}: the Uninstall entry stayed')
             s.log(f'{len(outcomes)} kills: {sum(o[1] == "old" for o in outcomes)} left the earlier record, '
                   f'{sum(o[1] == "new" for o in outcomes)} the new one, '

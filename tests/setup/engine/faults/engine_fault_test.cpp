@@ -264,5 +264,19 @@ TEST_F(EngineFaults, AFolderTypedWithSlashesInstallsAndUninstalls) {
   EXPECT_FALSE(raw().registry.keyExists(plat::RegRoot::LocalMachine, entryKey()));
 }
 
+// A re-install stopped while it replaced the record leaves the record's new copy beside it; the
+// uninstall takes it with the record instead of leaving the setup folder behind for it.
+TEST_F(EngineFaults, AHalfWrittenRecordCopyGoesWithTheRecord) {
+  put(app() + "APP.EXE", "program");
+  prepareUninstall("[SetupFolder]\r\nFolder=" + app() + "\r\n[DeleteFile]\r\nFile1=" + app() + "APP.EXE\r\nFile2=" +
+                   app() + "UNSETUP.INI\r\n");
+  put(Record() + ".new", "[Information]\r\nMess");  // after the record: writing that uses the same name
+  uninstall::testing::ScriptedWindows windows;
+  windows.folderText = app();
+  const uninstall::RunOutcome out = uninstall::RunUninstall(windows);
+  EXPECT_EQ(out.failureLog, "");
+  EXPECT_FALSE(exists(app())) << ::testing::PrintToString(names(app()));
+}
+
 }  // namespace
 }  // namespace setup::testing
