@@ -3,9 +3,11 @@ kill the record on the disk is the complete earlier one or the complete new one,
 and the real uninstaller copy started with it removes every file and folder it lists, and the
 record's half-written new copy when the kill left one.
 
-The moments come from a seeded generator (PAGINA_KILL_SEED, printed): a third anywhere in the
-copies, the rest within the recording phase as an undisturbed reference run timed it from the
-appearance of the last copied file; PAGINA_KILLS says how many (default 16)."""
+The moments come from a seeded generator (PAGINA_KILL_SEED, printed): some anywhere in the
+copies, some the moment the new record file appears, the rest in and just after the recording
+phase as an undisturbed reference run timed it from the appearance of the last copied file;
+PAGINA_KILLS says how many (default 16). Where a kill lands still depends on the machine's speed:
+the log says what each one found."""
 import os
 import random
 import shutil
@@ -160,12 +162,13 @@ def test():
             s.check(listed(new)[0] == expected, f'the new record lists {listed(new)[0][195:205]}...')
             s.log(f'last file copied {copied_at:.3f} s after the start button, record replaced {gap:.3f} s later')
 
-            # Every third kill falls anywhere in the copies; the others in the recording phase,
-            # counted from the moment the last file appears.
+            # A quarter of the kills fall anywhere in the copies, a quarter the moment the new record
+            # file appears, the rest in and just after the recording phase, counted from the moment
+            # the last file appears.
             rng = random.Random(SEED)
             moments = [('start', round(rng.uniform(0.0, copied_at), 3)) if n % 4 == 0 else
                        ('new record file', 0.0) if n % 4 == 1 else
-                       ('last copy', round(rng.uniform(0.0, gap), 3)) for n in range(KILLS)]
+                       ('last copy', round(rng.uniform(0.0, 2 * gap + 0.02), 3)) for n in range(KILLS)]
             s.log(f'seed {SEED}, {KILLS} kills (after the start button or the last copy, s): {moments}')
             outcomes = []
             for n, (anchor, moment) in enumerate(moments, 1):
