@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "setup/engine/install_run.h"
@@ -31,6 +30,12 @@ std::string Entry(const std::string& label, ErrorCode code) {
   return label + "\r\n" + SystemErrorText(static_cast<std::int32_t>(code)) + "\r\n";
 }
 
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 // A locked file refuses with a sharing violation; some systems say access denied.
 const std::vector<ErrorCode> kLockedCodes = {err::kSharingViolation, err::kAccessDenied};
 
@@ -41,22 +46,14 @@ class EngineFaults : public EngineFaultMachine {
     return "[CopyFile]\r\nFile1=(App)S.DAT,/W\r\nFile2=(App)T.DAT\r\n"
            "[Registry]\r\nKey1=(Cuser)" + userKey() + "\\Maker\r\nName1=x\r\nValue1=y\r\n";
   }
-  // text with {app} and {key} replaced by this machine's setup folder and registry key.
-  std::string Filled(std::string text) {
-    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{app}", app()}, {"{key}", userKey()}}) {
-      for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-    }
-    return text;
+  // text with {app} and {key} standing for this machine's setup folder and registry key.
+  std::string Filled(const std::string& text) {
+    return ReplaceAll(ReplaceAll(text, "{app}", app()), "{key}", userKey());
   }
   // text with this machine's scratch folder and entry name put back as marks, so that texts of
   // two machines compare (the real system gives every machine folders and names of its own).
-  std::string Generic(std::string text) {
-    for (const auto& [value, mark] : {std::pair<std::string, std::string>{root(), "{root}"}, {entryName(), "{entry}"}}) {
-      for (std::size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + mark.size()))
-        text.replace(at, value.size(), mark);
-    }
-    return text;
+  std::string Generic(const std::string& text) {
+    return ReplaceAll(ReplaceAll(text, root(), "{root}"), entryName(), "{entry}");
   }
   void PutMedium() {
     put(disk() + "S.DAT", "new s");
@@ -112,9 +109,8 @@ TEST_F(EngineFaults, InstallLogsEachRefusalAndStillCompletes) {
     } else {
       EXPECT_EQ(record, earlier);  // the earlier record stays whole
     }
-    const std::vector<std::string> beside = names(app());
-    EXPECT_EQ(std::count_if(beside.begin(), beside.end(), [](const std::string& n) { return n.size() > 11 && n.compare(0, 12, "UNSETUP.INI.") == 0; }),
-              0) << "a half-written record was left";
+    for (const std::string& name : names(app()))
+      EXPECT_NE(name.rfind("UNSETUP.INI.", 0), 0u) << "a half-written record was left: " << name;
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().caption, "完了");
   }
