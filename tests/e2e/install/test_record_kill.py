@@ -174,10 +174,11 @@ def test():
             for n, (anchor, moment) in enumerate(moments, 1):
                 restore()
                 proc = start_install(s)
+                # No later than the undisturbed run got there (a setup that writes no new copy first).
                 if anchor == 'last copy':
-                    wait_for(lambda: os.path.exists(last), proc)
+                    wait_for(lambda: os.path.exists(last), proc, timeout=copied_at + 30)
                 elif anchor == 'new record file':
-                    wait_for(lambda: os.path.exists(record + '.new'), proc, pause=0)
+                    wait_for(lambda: os.path.exists(record + '.new'), proc, timeout=copied_at + gap + 30, pause=0)
                 time.sleep(moment)
                 proc.kill()
                 proc.wait(timeout=60)
@@ -187,6 +188,7 @@ def test():
                 leftovers = sorted(f for f in os.listdir(app) if f.upper().startswith('UNSETUP.INI') and f != 'UNSETUP.INI')
                 outcomes.append((moment, which, leftovers))
                 s.log(f'kill {n} {moment} s after the {anchor}: record {which or "BROKEN"}, beside it {leftovers}')
+                s.check(on_disk is not None, f'kill {n} ({anchor} + {moment} s) left no record at all')
                 s.check(which is not None, f'kill {n} ({anchor} + {moment} s) left a record that is neither: {on_disk[:200]!r}')
                 files, folders = listed(on_disk)
                 uninstall(s, f'kill {n}')
