@@ -6,7 +6,9 @@ set(PAGINA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 if(PAGINA_WINDOWS)
   # -Wcast-function-type catches run-time fetched functions whose calling convention got lost,
   # a fault only the 32-bit product would show.
-  list(APPEND PAGINA_WARNINGS -Wcast-function-type -Werror)
+  # GCC 12's maybe-uninitialized analysis at -O3 (the product is a Release build) reports the
+  # std::string members of braced tables as uninitialized; it stays a warning, not an error.
+  list(APPEND PAGINA_WARNINGS -Wcast-function-type -Werror -Wno-error=maybe-uninitialized)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()

@@ -54,12 +54,24 @@ pagina_wine_font_replacements() {
   rm -f "$reg"
 }
 
+# The caption buttons are glyphs of Wine's Marlett font (Debian's fonts-wine). This Wine does not
+# find its own font folder, so without a copy in the prefix the buttons read "0 1 r". Idempotent:
+# also mends a prefix made before.
+pagina_wine_caption_font() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" marlett=/usr/share/wine/fonts/marlett.ttf
+  [ -d "$fonts" ] && [ -f "$marlett" ] || return 0
+  [ -f "$fonts/marlett.ttf" ] || cp "$marlett" "$fonts/marlett.ttf"
+}
+
 # Creates $WINEPREFIX once. Many tests may start at the same moment: the lock serialises them, and
 # the ready marker is written only after wineboot and its server have finished, so nobody uses a
 # half-made prefix (system.reg appears long before the prefix is complete).
 pagina_wine_ensure_prefix() {
   local ready="$WINEPREFIX/.pagina-ready"
-  [ -f "$ready" ] && return 0
+  if [ -f "$ready" ]; then
+    pagina_wine_caption_font
+    return 0
+  fi
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock -w 600 9 || { echo "wine-env: timed out waiting for the prefix lock $WINEPREFIX.lock" >&2; exit 1; }
@@ -68,6 +80,7 @@ pagina_wine_ensure_prefix() {
       # A crashing test must fail, not wait for somebody to close the crash dialog.
       wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
       pagina_wine_font_replacements
+      pagina_wine_caption_font
       wineserver -w
       if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "wine-env: wineboot did not create the prefix $WINEPREFIX" >&2

@@ -57,7 +57,7 @@ void DialogFrame(ui::Form& f, const std::string& caption, int width, int height,
   f.setClientSize(Px(width), Px(height));
   f.setBorderStyle(ui::BorderStyle::Dialog);
   f.setBorderIcons(true, false, false);
-  f.setPosition(ui::Position::ScreenCentre);
+  f.setPosition(ui::Position::OwnerCentre);
   f.setColour(colour);
 }
 
@@ -194,10 +194,6 @@ void UiViewerHost::applyLayout(const PageLayout& l) {
   setBar(form_.vscroll1, l.vbar, true);
   form_.picture3.setBounds(Px(l.cornerLeft), Px(l.cornerTop), form_.picture3.width(), form_.picture3.height());
   form_.picture3.setVisible(l.cornerVisible);
-  // The docked bars follow the window's width and bottom.
-  const ui::Size client = form_.placement.live() ? form_.placement.client() : form_.clientSize();
-  form_.toolbar1.setWidth(client.width);
-  form_.statusBar1.setBounds(0, client.height - form_.statusBar1.height(), client.width, form_.statusBar1.height());
 }
 
 LayoutInput UiViewerHost::windowMetrics() {
@@ -361,6 +357,7 @@ void UiViewerHost::runBookmarkDialog(BookmarkDialog& d) {
                                             std::tuple{"LblTitleHead", "TITLE", 1440, 3852}}) {
     auto& l = AddLabel(owned, f, name, caption, left, 240, width, 252, ui::colour::kWhite);
     l.setAlignment(ui::Alignment::Centre);
+    l.setBorder(true);
     l.setFont(header);
   }
   std::array<ui::TextBox*, 10> marks{}, titles{};
@@ -370,6 +367,7 @@ void UiViewerHost::runBookmarkDialog(BookmarkDialog& d) {
     const std::string index = "(" + std::to_string(i) + ")";
     jumps[i - 1] = &AddLabel(owned, f, "Lbljump" + index, std::to_string(i), 240, top, 612, 252, ui::colour::kWhite);
     jumps[i - 1]->setAlignment(ui::Alignment::Centre);
+    jumps[i - 1]->setBorder(true);
     marks[i - 1] = &Add<ui::TextBox>(owned, &f, "Txtmark" + index);
     marks[i - 1]->setCentred(true);
     Place(*marks[i - 1], 840, top, 612, 264);
@@ -462,7 +460,8 @@ void UiViewerHost::runVersionDialog(VersionDialog& d) {
   versionFont.bold = true;
   auto& version = AddLabel(owned, f, "lblVersion", d.lblversion, 1080, 720, 2076, 228, ui::colour::kButtonFace);
   version.setFont(versionFont);
-  auto& rule = AddLabel(owned, f, "Line1", "", 120, 1200, 3480, 1, ui::colour::kBlack);
+  // A line one pixel thick (a height of 1 twip would round to none).
+  auto& rule = AddLabel(owned, f, "Line1", "", 120, 1200, 3480, kTwipsPerPixel, ui::colour::kBlack);
   (void)rule;
   AddLabel(owned, f, "lblNotice1", "Copyright (C) Pagina", 600, 1320, 2532, 372, ui::colour::kButtonFace);
   AddLabel(owned, f, "lblNotice2", "All rights reserved.", 600, 1680, 2532, 372, ui::colour::kButtonFace);

@@ -10,7 +10,15 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/viewer_controls.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/menu_bar.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/scroll_bar.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/window_placement.h"
 #include "viewer/host.h"
 #include "viewer/viewer_app.h"
 

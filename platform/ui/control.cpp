@@ -57,6 +57,12 @@ Rect Control::boundsInForm() const {
   return r;
 }
 
+void Control::setDock(Dock d) {
+  if (d == dock_) return;
+  dock_ = d;
+  notify(prop::kDock);
+}
+
 void Control::setEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;

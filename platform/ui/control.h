@@ -65,6 +65,8 @@ enum : int {
   kSystemMenu,
   kWindowState,
   kRepaint,
+  kBorder,  // label border
+  kDock,
   kCustom = 1000,
 };
 }  // namespace prop
@@ -76,6 +78,10 @@ class ControlPeer {
   virtual void update(int property) {}
   virtual void setFocus() {}
 };
+
+// Where a control keeps itself when its form's client area changes: along the whole top or
+// bottom edge (a toolbar, a status bar), or where it was put.
+enum class Dock { None, Top, Bottom };
 
 class Control {
  public:
@@ -129,6 +135,8 @@ class Control {
   void setColour(std::uint32_t c);
   int tabOrder() const { return tabOrder_; }
   void setTabOrder(int order);
+  Dock dock() const { return dock_; }
+  void setDock(Dock d);
 
   // Keyboard focus: the form's active control.
   void setFocus();
@@ -166,6 +174,7 @@ class Control {
   Font font_;
   std::uint32_t colour_ = colour::kButtonFace;
   int tabOrder_ = -1;
+  Dock dock_ = Dock::None;
   std::unique_ptr<ControlPeer> peer_;
 };
 

@@ -44,6 +44,11 @@ void Label::setTransparent(bool on) {
   notify(prop::kTransparent);
 }
 
+void Label::setBorder(bool on) {
+  border_ = on;
+  notify(prop::kBorder);
+}
+
 void Label::setAlignment(Alignment a) {
   alignment_ = a;
   notify(prop::kAlignment);

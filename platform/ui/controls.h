@@ -1,5 +1,5 @@
-// The standard controls of the installer's windows: button, label, group box, one-line edit,
-// multi-line memo, check box and progress bar.
+// The standard controls: button, label, group box, one-line edit, multi-line memo, check box and
+// progress bar.
 #pragma once
 
 #include <string>
@@ -48,6 +48,9 @@ class Label : public Control {
   void setAlignment(Alignment a);
   bool centredVertically() const { return layoutCentre_; }
   void setCentredVertically(bool on);
+  // A single-line frame around the label; its background is the label's own colour.
+  bool border() const { return border_; }
+  void setBorder(bool on);
   // An auto-sized label takes the size of its text (measured by the backend).
   void adjustSize();
   // Asks the form to draw the label again now.
@@ -62,6 +65,7 @@ class Label : public Control {
   bool transparent_ = false;
   Alignment alignment_ = Alignment::Left;
   bool layoutCentre_ = false;
+  bool border_ = false;
 };
 
 // A framed box with a caption; its children lie inside it.

@@ -17,6 +17,7 @@ void Form::setClientSize(int width, int height) {
   client_ = Size{width, height};
   bounds_.width = width;
   bounds_.height = height;
+  layoutDocked();
   notify(prop::kBounds);
 }
 
@@ -185,9 +186,30 @@ void Form::activated() {
   if (onActivate) onActivate();
 }
 
-void Form::resized(const Rect& outer) {
+void Form::resized(const Rect& outer) { resized(outer, client_); }
+
+void Form::resized(const Rect& outer, const Size& client) {
   bounds_ = outer;
+  client_ = client;
+  layoutDocked();
   if (onResize) onResize();
+}
+
+void Form::layoutDocked() {
+  int top = 0, bottom = client_.height;
+  for (Control* c : children()) {
+    if (c->dock() == Dock::Top) {
+      c->setBounds(0, top, client_.width, c->height());
+      top += c->height();
+    }
+  }
+  for (auto it = children().rbegin(); it != children().rend(); ++it) {
+    Control* c = *it;
+    if (c->dock() == Dock::Bottom) {
+      bottom -= c->height();
+      c->setBounds(0, bottom, client_.width, c->height());
+    }
+  }
 }
 
 }  // namespace ui

@@ -17,7 +17,8 @@ constexpr int kYes = 6;
 constexpr int kNo = 7;
 }  // namespace mr
 
-enum class Position { Designed, Default, ScreenCentre };
+// OwnerCentre: centred on the application's main form (on the screen while there is none).
+enum class Position { Designed, Default, ScreenCentre, OwnerCentre };
 enum class WindowState { Normal, Maximised, Minimised };
 enum class BorderStyle { None, Single, Sizeable, Dialog };
 enum class CloseAction { None, Hide, Free };
@@ -87,12 +88,15 @@ class Form : public Control {
   void created();
   void activated();
   void deactivated() { active_ = false; }
-  // The outer size changed (maximised, restored, user resize).
+  // The outer size changed (maximised, restored, user resize). A backend that knows the new
+  // client area reports it too; docked controls then follow it.
   void resized(const Rect& outer);
+  void resized(const Rect& outer, const Size& client);
   bool closeQuery();
 
  private:
   bool endModal();
+  void layoutDocked();
 
   Application& app_;
   Size client_{200, 150};

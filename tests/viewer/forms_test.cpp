@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/headless/headless_backend.h"
-#include "platform/ui/headless/viewer_headless.h"
+#include "platform/ui/headless/scripted_peers.h"
 #include "tests/viewer/fakes.h"
 #include "viewer/forms.h"
 
@@ -34,13 +34,13 @@ class Windows : public ::testing::Test {
   testing::FixedSystem sys;
   ui::headless::HeadlessBackend* backend = new ui::headless::HeadlessBackend();
   ui::Application app{std::unique_ptr<ui::Backend>(backend)};
-  ui::headless::ViewerScript script;
+  ui::headless::PeerScript script;
   std::unique_ptr<Form1> form;
   std::unique_ptr<UiViewerHost> host;
   std::unique_ptr<ViewerApp> viewer;
 
   Windows() {
-    ui::headless::RegisterViewerPeers(*backend, script);
+    ui::headless::RegisterScriptedPeers(*backend, script);
     script.pictureLoader = [this](const std::string& path, ui::Size& size) {
       std::string bytes;
       ImageInfo info;
@@ -185,6 +185,22 @@ TEST_F(Windows, BookSettingsDialogRangeMessageThenCancel) {
   EXPECT_EQ(backend->transcript().messageBoxes[0].caption, "新規作成エラー");
   EXPECT_TRUE(backend->transcript().stuckModals.empty());
   EXPECT_EQ(viewer->state().book.allpage, 3);
+}
+
+TEST_F(Windows, BookmarkLabelsAreFramedOnWhiteAndDialogsCentredOnTheMainWindow) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions(kDefaultOptions, kFirstRunGeometry));
+  Book(3);
+  Start("\"D:\\scan\\book.pgd\"");
+  backend->whenModal("Frmbookmark", [&](ui::Form& f) {
+    EXPECT_EQ(f.position(), ui::Position::OwnerCentre);
+    for (const char* name : {"LblJumpHead", "LblPageHead", "LblTitleHead", "Lbljump(1)", "Lbljump(10)"}) {
+      EXPECT_TRUE(Get<ui::Label>(f, name).border()) << name;
+      EXPECT_EQ(Get<ui::Label>(f, name).colour(), ui::colour::kWhite) << name;
+    }
+    Get<ui::Button>(f, "Cmdcancel").click();
+  });
+  form->item("mnuMarkset")->click();
+  EXPECT_TRUE(backend->transcript().stuckModals.empty());
 }
 
 TEST_F(Windows, BookmarkJumpAndOptionsDialog) {

@@ -7,7 +7,8 @@ out="$1"
 mkdir -p "$out"
 cd "$out"
 bg='xc:#FF00FF'
-draw() { convert -size 20x20 "$bg" -stroke black -strokewidth 1 "$@" +antialias "tb_$n.bmp"; n=$((n + 1)); }
+# Without antialiasing, so that no edge pixel is a blend of a colour and the transparent magenta.
+draw() { convert -size 20x20 "$bg" +antialias -stroke black -strokewidth 1 "$@" "tb_$n.bmp"; n=$((n + 1)); }
 n=1
 # 1 new: a blank page with a folded corner
 draw -fill white -draw 'polygon 4,1 12,1 16,5 16,18 4,18' -fill '#C0C0C0' -draw 'polygon 12,1 12,5 16,5'

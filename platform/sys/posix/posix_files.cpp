@@ -248,7 +248,7 @@ ErrorCode PosixFileSystem::copyFile(const std::string& source, const std::string
   struct stat st;
   if (::stat(from.host.c_str(), &st) != 0) return fromErrno(errno);
   // Written beside the target and renamed over it, so a failed copy leaves the old target whole.
-  std::string temp = to.parentHost + "/.pagina-copy.tmp";
+  std::string temp = to.parentHost + "/.copy-in-progress.tmp";
   if ((code = writeHost(temp, data, false)) != err::kSuccess) {
     ::unlink(temp.c_str());
     noteHostChange(temp);

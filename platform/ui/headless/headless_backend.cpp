@@ -71,10 +71,14 @@ void HeadlessBackend::formShown(Form& form) {
   if (form.isModal()) transcript_.modalShown.push_back(form.name());
   if (form.windowState() == WindowState::Maximised) {
     form.resized(Rect{0, 0, screen_.width, screen_.height});
-  } else if (form.position() == Position::ScreenCentre) {
+  } else if (form.position() == Position::ScreenCentre || form.position() == Position::OwnerCentre) {
+    Rect area{0, 0, screen_.width, screen_.height};
+    Form* owner = form.application().mainForm();
+    if (form.position() == Position::OwnerCentre && owner && owner != &form && owner->visible())
+      area = owner->bounds();
     Rect r = form.bounds();
-    r.left = CentreOffset(screen_.width, r.width);
-    r.top = CentreOffset(screen_.height, r.height);
+    r.left = area.left + CentreOffset(area.width, r.width);
+    r.top = area.top + CentreOffset(area.height, r.height);
     form.resized(r);
   }
   form.activated();

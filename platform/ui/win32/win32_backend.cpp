@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/win32/peer_kinds.h"
 #include "platform/ui/win32/win32_peers.h"
 
 namespace ui::win32 {
@@ -71,44 +72,6 @@ class CheckBoxPeer : public ChildPeer {
   }
 };
 
-class EditPeer : public ChildPeer {
- public:
-  EditPeer(TextControl& t, DWORD style) : ChildPeer(t, L"EDIT", style, WS_EX_CLIENTEDGE) { mirror(); }
-  void command(int code) override {
-    if (code == EN_CHANGE && hwnd() && !mirroring_) {
-      int n = GetWindowTextLengthW(hwnd());
-      std::wstring w(static_cast<size_t>(n) + 1, L'\0');
-      GetWindowTextW(hwnd(), w.data(), n + 1);
-      w.resize(static_cast<size_t>(n));
-      static_cast<TextControl&>(control_).textChangedByUser(Narrow(w));
-    }
-  }
-  void update(int property) override {
-    if (property == prop::kText) mirror();
-    else if (property == prop::kReadOnly && hwnd())
-      SendMessageW(hwnd(), EM_SETREADONLY, static_cast<TextControl&>(control_).readOnly(), 0);
-    else ChildPeer::update(property);
-  }
-  HBRUSH colours(HDC dc) override {
-    // Text boxes keep the window colour, read-only or not.
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    SetTextColor(dc, GetSysColor(control_.effectivelyEnabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    return GetSysColorBrush(COLOR_WINDOW);
-  }
-
- protected:
-  void mirror() {
-    if (!hwnd()) return;
-    mirroring_ = true;
-    SetWindowTextW(hwnd(), DisplayText(static_cast<TextControl&>(control_).text()).c_str());
-    if (static_cast<TextControl&>(control_).readOnly()) SendMessageW(hwnd(), EM_SETREADONLY, TRUE, 0);
-    mirroring_ = false;
-  }
-
- private:
-  bool mirroring_ = false;
-};
-
 DWORD MemoStyle(const Memo& m) {
   DWORD style = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
   if (m.scrollBars() == ScrollBars::Vertical || m.scrollBars() == ScrollBars::Both) style |= WS_VSCROLL;
@@ -163,10 +126,30 @@ void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
 
 constexpr UINT kWake = WM_APP + 1;
 
+HWND gApplicationWindow = nullptr;
+
+// Shown but without size: the task bar gives a visible window without an owner a button with
+// its caption and its class's icon, the program's own.
+HWND CreateApplicationWindow(const std::wstring& title) {
+  static const wchar_t kClass[] = L"UiApplication";
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+  if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  wc.lpszClassName = kClass;
+  RegisterClassExW(&wc);
+  HWND hwnd = CreateWindowExW(0, kClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (hwnd) ShowWindow(hwnd, SW_SHOWNA);
+  return hwnd;
+}
+
 class Win32Backend : public Backend {
  public:
   Win32Backend() {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
     registerPeer("Form", [](Control& c) { return std::make_unique<FormPeer>(static_cast<Form&>(c)); });
     registerPeer("Button", [](Control& c) { return std::make_unique<ButtonPeer>(static_cast<Button&>(c)); });
@@ -179,6 +162,15 @@ class Win32Backend : public Backend {
                  [](Control& c) { return std::make_unique<ProgressPeer>(static_cast<ProgressBar&>(c)); });
     registerPeer("Label", [](Control& c) { return std::make_unique<DrawnPeer>(c); });
     registerPeer("GroupBox", [](Control& c) { return std::make_unique<DrawnPeer>(c); });
+    registerPeer("MenuBar", MakeMenuBarPeer);
+    registerPeer("MenuItem", MakeMenuItemPeer);
+    registerPeer("Toolbar", MakeToolbarPeer);
+    registerPeer("StatusBar", MakeStatusBarPeer);
+    registerPeer("PictureBox", MakePictureBoxPeer);
+    registerPeer("ScrollBar", MakeScrollBarPeer);
+    registerPeer("TextBox", MakeTextBoxPeer);
+    registerPeer("WindowPlacement", MakeWindowPlacementPeer);
+    registerPeer("CommonDialog", MakeCommonDialogPeer);
   }
 
   int messageBox(Form* owner, const std::string& text, const std::string& caption, std::uint32_t flags) override {
@@ -186,7 +178,7 @@ class Win32Backend : public Backend {
     if (owner)
       if (auto* p = dynamic_cast<FormPeer*>(owner->peer())) h = p->hwnd();
     if (!h) h = GetActiveWindow();
-    return MessageBoxW(h, DisplayText(text).c_str(), Widen(caption).c_str(), flags);
+    return MessageBoxW(h, DisplayText(text).c_str(), wide(caption).c_str(), flags);
   }
 
   void processMessages() override {
@@ -253,6 +245,12 @@ class Win32Backend : public Backend {
     Timers().erase(static_cast<UINT_PTR>(id));
   }
 
+  void setTitle(const std::string& title) override {
+    const std::wstring text = wide(title);
+    if (gApplicationWindow) SetWindowTextW(gApplicationWindow, text.c_str());
+    else gApplicationWindow = CreateApplicationWindow(text);
+  }
+
   Size screenSize() override { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
   Size measureText(const Font& font, const std::string& text, int wrapWidth) override {
@@ -271,7 +269,7 @@ class Win32Backend : public Backend {
   bool browseForFolder(FolderBrowse& request) override {
     HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     wchar_t display[261] = {};
-    std::wstring title = Widen(request.title);
+    std::wstring title = wide(request.title);
     BROWSEINFOW bi{};
     bi.hwndOwner = request.owner ? handleOf(*request.owner) : GetActiveWindow();
     bi.pszDisplayName = display;
@@ -281,7 +279,7 @@ class Win32Backend : public Backend {
     if (PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&bi)) {
       wchar_t path[MAX_PATH + 1] = {};
       if (SHGetPathFromIDListW(item, path)) {
-        request.path = Narrow(path);
+        request.path = narrow(path);
         request.imageIndex = bi.iImage;
         chosen = true;
       }
@@ -302,9 +300,7 @@ class Win32Backend : public Backend {
     // Tab, arrow keys, Enter and access keys work in every form as in a dialog.
     if (msg.hwnd) {
       HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-      wchar_t cls[32] = {};
-      if (root && GetClassNameW(root, cls, 32) && wcscmp(cls, L"PaginaForm") == 0 && IsDialogMessageW(root, &msg))
-        return;
+      if (IsFormWindow(root) && IsDialogMessageW(root, &msg)) return;
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
@@ -314,6 +310,8 @@ class Win32Backend : public Backend {
 };
 
 }  // namespace
+
+HWND ApplicationWindow() { return gApplicationWindow; }
 
 std::unique_ptr<Backend> CreateBackend() { return std::make_unique<Win32Backend>(); }
 
@@ -329,7 +327,7 @@ std::string CommandLineTail() {
     while (*p && *p != L' ' && *p != L'\t') ++p;
   }
   while (*p == L' ' || *p == L'\t') ++p;
-  return Narrow(p);
+  return narrow(p);
 }
 
 }  // namespace ui::win32

@@ -3,17 +3,21 @@
 #include "platform/ui/win32/win32_peers.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
-
-#include "platform/ui/controls.h"
 
 namespace ui::win32 {
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"PaginaForm";
+constexpr wchar_t kFormClass[] = L"UiForm";
+// The child peer of a window is kept in a window property: the system's own classes may use
+// their window's user data.
+constexpr wchar_t kPeerProperty[] = L"UiPeer";
 
 COLORREF Resolve(std::uint32_t colour) {
   return colour == colour::kButtonFace ? GetSysColor(COLOR_BTNFACE) : static_cast<COLORREF>(colour);
@@ -67,24 +71,8 @@ DWORD FormStyle(const Form& f, DWORD& exStyle) {
 
 }  // namespace
 
-std::wstring Widen(const std::string& cp932) {
-  if (cp932.empty()) return {};
-  int n = MultiByteToWideChar(932, 0, cp932.data(), static_cast<int>(cp932.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(932, 0, cp932.data(), static_cast<int>(cp932.size()), out.data(), n);
-  return out;
-}
-
-std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return {};
-  int n = WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
-
 std::wstring DisplayText(const std::string& cp932) {
-  std::wstring w = Widen(cp932), out;
+  std::wstring w = wide(cp932), out;
   for (size_t i = 0; i < w.size(); ++i) {
     if (w[i] == L'\r') {
       out += L"\r\n";
@@ -109,13 +97,22 @@ HFONT FontHandle(const Font& font) {
     height = MulDiv(font.size, GetDeviceCaps(dc, LOGPIXELSY), 72);
     ReleaseDC(nullptr, dc);
   }
-  std::wstring face = Widen(font.name);
+  std::wstring face = wide(font.name);
   // Negative height: the character height, as the window library's font height means.
   HFONT h = CreateFontW(-height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, font.italic, font.underline, FALSE,
                         static_cast<DWORD>(font.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, face.c_str());
   cache[key] = h;
   return h;
+}
+
+bool IsFormWindow(HWND hwnd) {
+  wchar_t cls[32] = {};
+  return hwnd && GetClassNameW(hwnd, cls, 32) && wcscmp(cls, kFormClass) == 0;
+}
+
+ChildPeer* PeerOfWindow(HWND hwnd) {
+  return hwnd ? static_cast<ChildPeer*>(GetPropW(hwnd, kPeerProperty)) : nullptr;
 }
 
 FormPeer* PeerOfForm(Control& c) {
@@ -131,8 +128,10 @@ ChildPeer::ChildPeer(Control& control, const wchar_t* windowClass, DWORD style, 
 }
 
 ChildPeer::~ChildPeer() {
+  for (HWND helper : helpers_)
+    if (IsWindow(helper)) RemovePropW(helper, kPeerProperty);
   if (hwnd_) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    RemovePropW(hwnd_, kPeerProperty);
     DestroyWindow(hwnd_);
   }
 }
@@ -141,7 +140,7 @@ void ChildPeer::create() {
   FormPeer* form = PeerOfForm(control_);
   if (!form) return;
   Rect r = control_.boundsInForm();
-  std::wstring text = Widen(control_.caption());
+  std::wstring text = wide(control_.caption());
   // Every child gets its own id, so that drivers and the dialog manager can tell them apart.
   static int nextId = 100;
   if (!id_) id_ = nextId++;
@@ -149,14 +148,20 @@ void ChildPeer::create() {
                           r.height, form->hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
                           GetModuleHandleW(nullptr), nullptr);
   if (!hwnd_) return;
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetPropW(hwnd_, kPeerProperty, this);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(control_.font())), FALSE);
   syncPlacement();
 }
 
+void ChildPeer::speakFor(HWND helper) {
+  if (!helper) return;
+  SetPropW(helper, kPeerProperty, this);
+  helpers_.push_back(helper);
+}
+
 void ChildPeer::recreate(DWORD style, DWORD exStyle) {
   if (hwnd_) {
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    RemovePropW(hwnd_, kPeerProperty);
     DestroyWindow(hwnd_);
     hwnd_ = nullptr;
   }
@@ -173,7 +178,10 @@ void ChildPeer::syncPlacement() {
     enabled = enabled && c->enabled();
   }
   Rect r = control_.boundsInForm();
-  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Docked bars lie above the other children, which may reach under them until laid out again.
+  const bool docked = control_.dock() != Dock::None;
+  SetWindowPos(hwnd_, docked ? HWND_TOP : nullptr, r.left, r.top, r.width, r.height,
+               (docked ? 0 : SWP_NOZORDER) | SWP_NOACTIVATE);
   EnableWindow(hwnd_, enabled);
   ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
 }
@@ -181,7 +189,7 @@ void ChildPeer::syncPlacement() {
 void ChildPeer::update(int property) {
   if (!hwnd_) return;
   switch (property) {
-    case prop::kCaption: SetWindowTextW(hwnd_, Widen(control_.caption()).c_str()); break;
+    case prop::kCaption: SetWindowTextW(hwnd_, wide(control_.caption()).c_str()); break;
     case prop::kBounds:
     case prop::kVisible:
     case prop::kEnabled: syncPlacement(); break;
@@ -204,19 +212,54 @@ HBRUSH ChildPeer::colours(HDC dc) {
   return form->background();
 }
 
+// ---------------------------------------------------------------- edits
+
+EditPeer::EditPeer(TextControl& t, DWORD style, DWORD exStyle) : ChildPeer(t, L"EDIT", style, exStyle) { mirror(); }
+
+void EditPeer::command(int code) {
+  if (code != EN_CHANGE || !hwnd() || mirroring_) return;
+  const int n = GetWindowTextLengthW(hwnd());
+  std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+  GetWindowTextW(hwnd(), w.data(), n + 1);
+  w.resize(static_cast<size_t>(n));
+  static_cast<TextControl&>(control_).textChangedByUser(narrow(w));
+}
+
+void EditPeer::update(int property) {
+  if (property == prop::kText) mirror();
+  else if (property == prop::kReadOnly && hwnd())
+    SendMessageW(hwnd(), EM_SETREADONLY, static_cast<TextControl&>(control_).readOnly(), 0);
+  else ChildPeer::update(property);
+}
+
+HBRUSH EditPeer::colours(HDC dc) {
+  // Text boxes keep the window colour, read-only or not.
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  SetTextColor(dc, GetSysColor(control_.effectivelyEnabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  return GetSysColorBrush(COLOR_WINDOW);
+}
+
+void EditPeer::mirror() {
+  if (!hwnd()) return;
+  mirroring_ = true;
+  SetWindowTextW(hwnd(), DisplayText(static_cast<TextControl&>(control_).text()).c_str());
+  if (static_cast<TextControl&>(control_).readOnly()) SendMessageW(hwnd(), EM_SETREADONLY, TRUE, 0);
+  mirroring_ = false;
+}
+
 // ---------------------------------------------------------------- forms
 
 FormPeer::FormPeer(Form& form) : form_(form) {
   RegisterFormClass();
   DWORD exStyle = 0;
   DWORD style = FormStyle(form, exStyle);
-  HWND owner = nullptr;
+  HWND owner = ApplicationWindow();
   Form* mainForm = form.application().mainForm();
   if (mainForm && mainForm != &form) {
     if (auto* p = dynamic_cast<FormPeer*>(mainForm->peer())) owner = p->hwnd();
   }
   brush_ = CreateSolidBrush(backgroundColour());
-  hwnd_ = CreateWindowExW(exStyle, kFormClass, Widen(form.caption()).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+  hwnd_ = CreateWindowExW(exStyle, kFormClass, wide(form.caption()).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                           form.clientWidth(), form.clientHeight(), owner, nullptr, GetModuleHandleW(nullptr), this);
   applyBounds();
   if (!form.enabled()) EnableWindow(hwnd_, FALSE);
@@ -237,30 +280,53 @@ void FormPeer::applyBounds() {
   DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
   DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
   RECT r{0, 0, form_.clientWidth(), form_.clientHeight()};
-  AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  // The menu bar takes its height from the outer window, not from the client area.
+  AdjustWindowRectEx(&r, style, GetMenu(hwnd_) != nullptr, exStyle);
   int w = r.right - r.left, h = r.bottom - r.top;
-  if (form_.position() == Position::ScreenCentre) {
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    int x = work.left + ((work.right - work.left) - w) / 2;
-    int y = work.top + ((work.bottom - work.top) - h) / 2;
+  RECT area{};
+  bool centre = false;
+  if (form_.position() == Position::OwnerCentre) {
+    HWND owner = GetWindow(hwnd_, GW_OWNER);
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) centre = GetWindowRect(owner, &area);
+  }
+  if (!centre && (form_.position() == Position::ScreenCentre || form_.position() == Position::OwnerCentre))
+    centre = SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  if (centre) {
+    int x = area.left + ((area.right - area.left) - w) / 2;
+    int y = area.top + ((area.bottom - area.top) - h) / 2;
     SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
   } else {
     SetWindowPos(hwnd_, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
   }
 }
 
+void FormPeer::placeOuter(const Rect& outer) {
+  if (!hwnd_) return;
+  placed_ = true;
+  SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.width, outer.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormPeer::detach(FormPart& part) { parts_.erase(std::remove(parts_.begin(), parts_.end(), &part), parts_.end()); }
+
 void FormPeer::update(int property) {
   if (!hwnd_) return;
   switch (property) {
-    case prop::kCaption: SetWindowTextW(hwnd_, Widen(form_.caption()).c_str()); break;
-    case prop::kBounds: applyBounds(); break;
+    case prop::kCaption: SetWindowTextW(hwnd_, wide(form_.caption()).c_str()); break;
+    case prop::kBounds:
+      placed_ = false;
+      applyBounds();
+      break;
     case prop::kEnabled: EnableWindow(hwnd_, form_.enabled()); break;
     case prop::kVisible:
       if (form_.visible()) {
-        applyBounds();
+        // A window the program placed keeps its outer rectangle; others take the model's size
+        // (and a centred one its place) now that the menu is known.
+        if (!placed_) applyBounds();
         showing_ = true;
+        const int reports = sizeReports_;
         ShowWindow(hwnd_, form_.windowState() == WindowState::Maximised ? SW_SHOWMAXIMIZED : SW_SHOW);
+        // The model hears the size the window is shown with even when showing did not resize it.
+        if (reports == sizeReports_ && !IsIconic(hwnd_)) reportSize();
         UpdateWindow(hwnd_);
       } else {
         showing_ = false;
@@ -308,9 +374,16 @@ void FormPeer::paintTree(HDC dc, Control& c) {
       if (label->transparent()) {
         SetBkMode(dc, TRANSPARENT);
       } else {
+        const COLORREF back = Resolve(label->colour());
         SetBkMode(dc, OPAQUE);
-        SetBkColor(dc, backgroundColour());
-        FillRect(dc, &r, brush_);
+        SetBkColor(dc, back);
+        HBRUSH brush = CreateSolidBrush(back);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+      }
+      if (label->border()) {
+        FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        InflateRect(&r, -1, -1);
       }
       UINT flags = DT_NOPREFIX;
       flags |= label->alignment() == Alignment::Centre ? DT_CENTER
@@ -349,9 +422,74 @@ void FormPeer::paint(HDC dc) {
   SelectObject(dc, old);
 }
 
+void FormPeer::reportSize() {
+  ++sizeReports_;
+  RECT r{}, client{};
+  GetWindowRect(hwnd_, &r);
+  GetClientRect(hwnd_, &client);
+  form_.resized(Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}, Size{client.right, client.bottom});
+  invalidate();
+}
+
+Control* FormPeer::controlAt(int x, int y) const {
+  // The last painted is on top: search the tree backwards.
+  std::function<Control*(Control&)> find = [&](Control& parent) -> Control* {
+    const auto& children = parent.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      Control* c = *it;
+      if (!c->visible() || c->windowed()) continue;
+      if (Control* inner = find(*c)) return inner;
+      const Rect b = c->boundsInForm();
+      if (dynamic_cast<Label*>(c) && x >= b.left && x < b.right() && y >= b.top && y < b.bottom()) return c;
+    }
+    return nullptr;
+  };
+  return find(form_);
+}
+
+bool FormPeer::routeCommand(WPARAM wParam, LPARAM lParam) {
+  if (ChildPeer* peer = PeerOfWindow(reinterpret_cast<HWND>(lParam))) {
+    peer->command(HIWORD(wParam), LOWORD(wParam));
+    return true;
+  }
+  if (lParam != 0 || HIWORD(wParam) > 1) return false;
+  // The dialog manager's Enter and Escape (IsDialogMessage) come without a window: Enter goes
+  // to the focused button, else to the default one; Escape to the cancel button.
+  if (LOWORD(wParam) == IDOK) {
+    if (ChildPeer* focused = PeerOfWindow(GetFocus()); focused && dynamic_cast<Button*>(&focused->control())) {
+      focused->control().click();
+      return true;
+    }
+    form_.pressEnter();
+    return true;
+  }
+  if (LOWORD(wParam) == IDCANCEL) {
+    form_.pressEscape();
+    return true;
+  }
+  return false;
+}
+
 LRESULT FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  // A part may detach itself while it handles a message: walk a copy.
+  for (FormPart* part : std::vector<FormPart*>(parts_))
+    if (part->formMessage(message, wParam, lParam, result)) return result;
   switch (message) {
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: {
+      // The form paints its own background in WM_PAINT; a transparent child (a themed toolbar)
+      // asks for the background under it with its own device context.
+      auto dc = reinterpret_cast<HDC>(wParam);
+      if (WindowFromDC(dc) != hwnd_) {
+        RECT r{};
+        GetClipBox(dc, &r);
+        FillRect(dc, &r, brush_);
+      }
+      return 1;
+    }
+    case WM_PRINTCLIENT:
+      paint(reinterpret_cast<HDC>(wParam));
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
@@ -359,35 +497,49 @@ LRESULT FormPeer::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd_, &ps);
       return 0;
     }
-    case WM_COMMAND: {
-      HWND child = reinterpret_cast<HWND>(lParam);
-      if (child) {
-        if (auto* peer = reinterpret_cast<ChildPeer*>(GetWindowLongPtrW(child, GWLP_USERDATA))) {
-          peer->command(HIWORD(wParam));
-          return 0;
-        }
-      }
+    case WM_COMMAND:
+      if (routeCommand(wParam, lParam)) return 0;
+      break;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (ChildPeer* peer = PeerOfWindow(header->hwndFrom)) return peer->notified(header);
       break;
     }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (ChildPeer* peer = PeerOfWindow(reinterpret_cast<HWND>(lParam))) {
+        peer->scrolled(LOWORD(wParam));
+        return 0;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+      pressed_ = controlAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      if (pressed_) SetCapture(hwnd_);
+      return 0;
+    case WM_LBUTTONUP: {
+      Control* pressed = pressed_;
+      pressed_ = nullptr;
+      if (GetCapture() == hwnd_) ReleaseCapture();
+      // A click is a press and a release over the same label.
+      if (pressed && pressed == controlAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))) pressed->click();
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      pressed_ = nullptr;
+      break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLOREDIT: {
-      HWND child = reinterpret_cast<HWND>(lParam);
-      if (auto* peer = reinterpret_cast<ChildPeer*>(GetWindowLongPtrW(child, GWLP_USERDATA))) {
+      if (ChildPeer* peer = PeerOfWindow(reinterpret_cast<HWND>(lParam))) {
         if (HBRUSH b = peer->colours(reinterpret_cast<HDC>(wParam))) return reinterpret_cast<LRESULT>(b);
       }
       break;
     }
     case WM_SIZE:
-      if (showing_ && wParam != SIZE_MINIMIZED) {
-        RECT r{};
-        GetWindowRect(hwnd_, &r);
-        form_.resized(Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
-        invalidate();
-      }
+      if (showing_ && wParam != SIZE_MINIMIZED) reportSize();
       return 0;
     case WM_ACTIVATE: {
-      LRESULT result = DefWindowProcW(hwnd_, message, wParam, lParam);
+      result = DefWindowProcW(hwnd_, message, wParam, lParam);
       if (LOWORD(wParam) == WA_INACTIVE) {
         form_.deactivated();
       } else if (!form_.active()) {

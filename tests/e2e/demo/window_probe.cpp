@@ -5,6 +5,11 @@
 //     counted) as the toolbar itself does: WM_COMMAND with the button's command id to its parent.
 //     The viewer's page commands are in menu items without a mnemonic key, which the driver cannot
 //     type, and Wine does not let another process read a window's menu.
+//   window_probe rect TITLE [CLASS]  prints the window's outer rectangle and its client area's
+//     origin and size on the screen: "left top width height clientLeft clientTop clientWidth
+//     clientHeight"; with CLASS, the same of its first child window of that class.
+//   window_probe move TITLE LEFT TOP WIDTH HEIGHT  moves the window without waiting for it (a
+//     resize may open a message box in the program).
 // TITLE is the exact caption of a visible top-level window.
 #include <windows.h>
 #include <commctrl.h>
@@ -44,12 +49,35 @@ int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   const std::wstring verb = argv && argc >= 3 ? argv[1] : L"";
-  if (!((verb == L"panels" && argc == 3) || (verb == L"toolbar" && argc == 4))) {
-    write(L"usage: window_probe panels TITLE | window_probe toolbar TITLE INDEX");
+  if (!((verb == L"panels" && argc == 3) || (verb == L"toolbar" && argc == 4) ||
+        (verb == L"rect" && (argc == 3 || argc == 4)) || (verb == L"move" && argc == 7))) {
+    write(L"usage: window_probe panels TITLE | window_probe toolbar TITLE INDEX | window_probe rect TITLE [CLASS] | "
+          L"window_probe move TITLE LEFT TOP WIDTH HEIGHT");
     return 2;
   }
   gTitlePart = argv[2];
   EnumWindows(findTop, 0);
+  if (verb == L"move") {
+    const bool ok = gTop && SetWindowPos(gTop, nullptr, _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]), _wtoi(argv[6]),
+                                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    if (!ok) write(L"no visible window of that title");
+    LocalFree(argv);
+    return ok ? 0 : 1;
+  }
+  if (verb == L"rect") {
+    RECT outer{}, client{};
+    POINT origin{};
+    HWND w = gTop && argc == 4 ? FindWindowExW(gTop, nullptr, argv[3], nullptr) : gTop;
+    if (!w || !GetWindowRect(w, &outer) || !GetClientRect(w, &client) || !ClientToScreen(w, &origin)) {
+      write(L"no visible window of that title (or no child of that class)");
+      return 1;
+    }
+    write(std::to_wstring(outer.left) + L" " + std::to_wstring(outer.top) + L" " + std::to_wstring(outer.right - outer.left) +
+          L" " + std::to_wstring(outer.bottom - outer.top) + L" " + std::to_wstring(origin.x) + L" " +
+          std::to_wstring(origin.y) + L" " + std::to_wstring(client.right) + L" " + std::to_wstring(client.bottom));
+    LocalFree(argv);
+    return 0;
+  }
   HWND target = verb == L"panels" ? gFound : (gTop ? FindWindowExW(gTop, nullptr, TOOLBARCLASSNAMEW, nullptr) : nullptr);
   if (!target) {
     write(L"no visible window of that title with a " + std::wstring(verb == L"panels" ? L"status bar" : L"toolbar"));

@@ -213,7 +213,7 @@ def prepare(s):
     # prefix: its own version dialog, under the very title this run waits for, would outlive
     # this run's OK. The programs owning such windows are ended first.
     for title in (VERSION_TITLE, VIEWER_TITLE):
-        ended = s.driver('end-process', '--title', title, '--class', 'PaginaForm', '--hidden', check=False).split()
+        ended = s.driver('end-process', '--title', title, '--class', 'UiForm', '--hidden', check=False).split()
         if ended:
             removed.append(f'the program of the window {title} (process {", ".join(ended)})')
     app = host_path(s, APP)
@@ -260,7 +260,7 @@ def install(s, medium):
     disk1, disk2 = os.path.join(medium, 'DISK1'), os.path.join(medium, 'DISK2')
     s.map_drive('d', disk1)
     proc = s.start('D:\\SETUP.EXE', cwd=disk1)
-    s.wait_window(title_contains=SETUP_TITLE, cls='PaginaForm', timeout=120)
+    s.wait_window(title_contains=SETUP_TITLE, cls='UiForm', timeout=120)
     s.wait_text(SETUP_TITLE, ['--text', 'セットアップ続行(&C)'], 'セットアップ続行(&C)', timeout=60)
     s.screenshot('readme-page')
     s.click(SETUP_TITLE, 'セットアップ続行(&C)')
@@ -301,7 +301,7 @@ def view_book(s, probe):
     s.driver('wait-window', '--title', about, '--timeout', '120', timeout=180)
     s.screenshot('viewer-version-dialog')
     s.click(about, 'OK')
-    s.driver('wait-window', '--title', VIEWER_TITLE, '--class', 'PaginaForm', '--timeout', '120', timeout=180)
+    s.driver('wait-window', '--title', VIEWER_TITLE, '--class', 'UiForm', '--timeout', '120', timeout=180)
     wait_panels(s, probe, [BOOK_TITLE, '1page'])
     s.driver('wait-gone', '--title', about, '--timeout', '10', timeout=70, check=False)
     if s.last_driver[0] != 0:
@@ -322,7 +322,7 @@ def view_book(s, probe):
     wait_panels(s, probe, [BOOK_TITLE, '24page'])  # a page that came from disk 2
     s.screenshot('viewer-last-page')
     s.driver('menu', '--window-title', VIEWER_TITLE, '--path', 'ファイル(&F)/終了(&X)')
-    s.driver('wait-gone', '--title', VIEWER_TITLE, '--class', 'PaginaForm', '--timeout', '60', timeout=120)
+    s.driver('wait-gone', '--title', VIEWER_TITLE, '--class', 'UiForm', '--timeout', '60', timeout=120)
     return faults
 
 
@@ -339,7 +339,7 @@ def uninstall(s, shared_question=False):
     s.log(f'UninstallString: {command}')
     parts = split_command(command)
     proc = s.start(parts[0], *parts[1:])
-    s.driver('wait-window', '--title', UNSETUP_TITLE, '--class', 'PaginaForm', '--timeout', '120', timeout=180)
+    s.driver('wait-window', '--title', UNSETUP_TITLE, '--class', 'UiForm', '--timeout', '120', timeout=180)
     s.wait_text(UNSETUP_TITLE, ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)', timeout=60)
     folder = s.get_text(UNSETUP_TITLE, '--control-id', '101')
     s.check(folder == APP, f'the uninstall folder box shows {folder!r}')

@@ -46,7 +46,7 @@ def test():
             reg(s, 'delete', 'HKCU\\Software\\TestSoft', '/f')
 
             proc = s.start('M:\\SETUP.EXE')
-            s.wait_window(title_contains=TITLE, cls='PaginaForm')
+            s.wait_window(title_contains=TITLE, cls='UiForm')
             # Without a read-me the settings page comes first.
             s.wait_text(TITLE, ['--text', 'セットアップ開始(&S)'], 'セットアップ開始(&S)')
             s.screenshot('settings-page')

@@ -75,10 +75,10 @@ def abort_run(s, disk):
     target = os.path.join(s.prefix, 'drive_c', '中断テスト')
     shutil.rmtree(target, ignore_errors=True)
     proc = s.start('D:\\SETUP.EXE')
-    s.wait_window(title_contains=title, cls='PaginaForm')
+    s.wait_window(title_contains=title, cls='UiForm')
     s.click(title, 'セットアップ開始(&S)')
     s.answer_box('フォルダ作成', IDYES)
-    s.wait_window(title_contains='進行状況', cls='PaginaForm')
+    s.wait_window(title_contains='進行状況', cls='UiForm')
     wait_button_enabled(s, '進行状況')
     s.screenshot('progress-window')
     s.log('first abort click (answered No)')
@@ -114,7 +114,7 @@ def test():
 
             proc = s.start('D:\\SETUP.EXE')
             s.wait_window(title_contains=BACK_CAPTION)
-            s.wait_window(title_contains=TITLE, cls='PaginaForm')
+            s.wait_window(title_contains=TITLE, cls='UiForm')
             s.wait_text(TITLE, ['--text', 'セットアップ続行(&C)'], 'セットアップ続行(&C)')
             s.check(len(work_folders(s.prefix)) == 1, f'work folder: {work_folders(s.prefix)}')
             s.screenshot('readme-page')
@@ -137,7 +137,7 @@ def test():
                     'セットアップ・アンセットアップは終了していません．\r終了してもよろしいですか？' or
                     message.startswith('セットアップ・アンセットアップは終了していません．'),
                     f'close question said {message!r}')
-            s.wait_window(title_contains=TITLE, cls='PaginaForm')
+            s.wait_window(title_contains=TITLE, cls='UiForm')
             s.click(TITLE, 'セットアップ終了(&E)')
             s.answer_box('終了確認', IDYES)
             s.check(s.wait_exit(proc, timeout=60, what='setup.exe') == 0, 'setup.exe failed')
@@ -150,7 +150,7 @@ def test():
                 f.write(cp932(['[Title]', 'Setup=' + TITLE, 'UnSetup=テストソフト 削除', '[SetupFolder]',
                                'Folder=C:\\Program Files\\テストソフト\\', '[UnSetupOption]', 'CheckBox=1,0,1,1']))
             proc = s.start('D:\\SETUP.EXE', 'D:\\テスト ソフト\\UNSETUP.INI')
-            s.wait_window(title_contains='テストソフト 削除', cls='PaginaForm')
+            s.wait_window(title_contains='テストソフト 削除', cls='UiForm')
             s.wait_text('テストソフト 削除', ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)')
             s.screenshot('uninstall-page')
             s.click('テストソフト 削除', 'アンセットアップ終了(&E)')

@@ -53,7 +53,7 @@ def test():
                         'reg add shared count')
 
             proc = s.start('C:\\windows\\UNVOSET.EXE', APP + 'UNSETUP.INI')
-            s.wait_window(title_contains=TITLE, cls='PaginaForm')
+            s.wait_window(title_contains=TITLE, cls='UiForm')
             s.wait_text(TITLE, ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)')
             folder = s.get_text(TITLE, '--class', 'Edit', '--index', '1')
             s.check(folder == APP, f'folder box shows {folder!r}')
@@ -88,7 +88,7 @@ def test():
                 '[SetupFolder]', 'Folder=E:\\テストソフト２\\',
                 '[DeleteFile]', 'File1=E:\\テストソフト２\\APP.EXE', 'File2=E:\\テストソフト２\\UNSETUP.INI']))
             proc = s.start('C:\\windows\\UNVOSET.EXE', 'E:\\テストソフト２\\UNSETUP.INI')
-            s.wait_window(title_contains=TITLE + '２', cls='PaginaForm')
+            s.wait_window(title_contains=TITLE + '２', cls='UiForm')
             s.wait_text(TITLE + '２', ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)')
             s.click(TITLE + '２', 'アンセットアップ開始(&S)')
             question = s.answer_box('警告', IDYES)

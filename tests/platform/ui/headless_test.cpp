@@ -9,6 +9,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/headless/headless_backend.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/toolbar.h"
 
 namespace {
 
@@ -110,6 +112,54 @@ TEST(Placement, ShownFormsAreCentredOrMaximisedOnTheScreen) {
   EXPECT_EQ(maxed.bounds(), (ui::Rect{0, 0, 1000, 700}));
   EXPECT_TRUE(maxed.active());
   EXPECT_FALSE(centred.active());
+}
+
+TEST(Placement, DialogsAreCentredOnTheMainFormWhileItIsShown) {
+  Fixture f(std::make_unique<HeadlessBackend>(ui::Size{1000, 700}));
+  class Plain : public ui::Form {
+   public:
+    using ui::Form::Form;
+  };
+  Plain main(f.app, "main"), dialog(f.app, "dialog");
+  main.setClientSize(400, 300);
+  dialog.setClientSize(100, 50);
+  dialog.setPosition(ui::Position::OwnerCentre);
+  f.app.createForm(main);
+  f.app.createForm(dialog);
+  dialog.show();
+  EXPECT_EQ(dialog.bounds(), (ui::Rect{450, 325, 100, 50})) << "on the screen while the main form is hidden";
+  dialog.hide();
+  main.show();
+  main.resized(ui::Rect{100, 60, 400, 300});
+  dialog.show();
+  EXPECT_EQ(dialog.bounds(), (ui::Rect{250, 185, 100, 50}));
+}
+
+TEST(Placement, DockedBarsFollowTheClientArea) {
+  Fixture f;
+  class Window : public ui::Form {
+   public:
+    using ui::Form::Form;
+    ui::Toolbar toolbar{this, "toolbar"};
+    ui::StatusBar status{this, "status"};
+    ui::Label label{this, "label"};
+  } w(f.app, "w");
+  w.setClientSize(300, 200);
+  w.toolbar.setHeight(26);
+  w.status.setHeight(20);
+  w.label.setBounds(5, 40, 50, 20);
+  f.app.createForm(w);
+  int resizes = 0;
+  w.onResize = [&] {
+    ++resizes;
+    EXPECT_EQ(w.status.top(), 380) << "the bars are placed before the resize event runs";
+  };
+  w.resized(ui::Rect{0, 0, 508, 446}, ui::Size{500, 400});
+  EXPECT_EQ(resizes, 1);
+  EXPECT_EQ(w.clientSize(), (ui::Size{500, 400}));
+  EXPECT_EQ(w.toolbar.bounds(), (ui::Rect{0, 0, 500, 26}));
+  EXPECT_EQ(w.status.bounds(), (ui::Rect{0, 380, 500, 20}));
+  EXPECT_EQ(w.label.bounds(), (ui::Rect{5, 40, 50, 20})) << "an undocked control stays";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Headless peers of the viewer's controls: pictures are measured by a loader the caller gives
-// (so sizes are real), and the common dialogs follow a script and record what was asked.
+// Headless peers of picture boxes and common dialogs: pictures are measured by a loader the
+// caller gives (so sizes are real), and the common dialogs follow a script and record what was
+// asked.
 #pragma once
 
 #include <deque>
@@ -9,7 +10,8 @@
 #include <vector>
 
 #include "platform/ui/headless/headless_backend.h"
-#include "platform/ui/viewer_controls.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/picture_box.h"
 
 namespace ui::headless {
 
@@ -25,7 +27,7 @@ struct PrintedForm {
   std::vector<PrintedControl> controls;
 };
 
-struct ViewerScript {
+struct PeerScript {
   // Measures a picture file in pixels; false when it is not a picture.
   std::function<bool(const std::string& path, Size& size)> pictureLoader;
   // Answers of the file dialogs in order: a path, or nullopt for cancel (cancel when none left).
@@ -37,6 +39,6 @@ struct ViewerScript {
   std::vector<PrintedForm> printed;
 };
 
-void RegisterViewerPeers(HeadlessBackend& backend, ViewerScript& script);
+void RegisterScriptedPeers(HeadlessBackend& backend, PeerScript& script);
 
 }  // namespace ui::headless

@@ -1,5 +1,5 @@
 // Headless peers for pictures and common dialogs.
-#include "platform/ui/headless/viewer_headless.h"
+#include "platform/ui/headless/scripted_peers.h"
 
 namespace ui::headless {
 
@@ -7,14 +7,14 @@ namespace {
 
 class HeadlessPicture : public PicturePeer {
  public:
-  explicit HeadlessPicture(ViewerScript& script) : script_(script) {}
+  explicit HeadlessPicture(PeerScript& script) : script_(script) {}
   bool loadPicture(const std::string& path, Size& size) override {
     if (path.empty()) return true;
     return script_.pictureLoader && script_.pictureLoader(path, size);
   }
 
  private:
-  ViewerScript& script_;
+  PeerScript& script_;
 };
 
 void Collect(Control& c, std::vector<PrintedControl>& out) {
@@ -28,7 +28,7 @@ void Collect(Control& c, std::vector<PrintedControl>& out) {
 
 class HeadlessDialogs : public CommonDialogPeer {
  public:
-  explicit HeadlessDialogs(ViewerScript& script) : script_(script) {}
+  explicit HeadlessDialogs(PeerScript& script) : script_(script) {}
   bool showFile(FileDialogOptions& options) override {
     script_.fileRequests.push_back(options);
     if (script_.fileAnswers.empty()) return false;
@@ -53,12 +53,12 @@ class HeadlessDialogs : public CommonDialogPeer {
   }
 
  private:
-  ViewerScript& script_;
+  PeerScript& script_;
 };
 
 }  // namespace
 
-void RegisterViewerPeers(HeadlessBackend& backend, ViewerScript& script) {
+void RegisterScriptedPeers(HeadlessBackend& backend, PeerScript& script) {
   backend.registerPeer("PictureBox", [&script](Control&) { return std::make_unique<HeadlessPicture>(script); });
   backend.registerPeer("CommonDialog", [&script](Control&) { return std::make_unique<HeadlessDialogs>(script); });
 }

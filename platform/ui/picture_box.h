@@ -1,0 +1,47 @@
+// Picture box: loads a JPEG or BMP file; sizes itself to the picture or stretches it over its
+// box. Other picture boxes may be placed inside one (the outer box clips them).
+#pragma once
+
+#include <string>
+
+#include "platform/ui/control.h"
+
+namespace ui {
+
+namespace prop {
+constexpr int kPicture = kCustom + 103;
+constexpr int kStretch = kCustom + 105;
+}  // namespace prop
+
+// The backend's side of a picture: it decodes the file and reports the picture's size in pixels.
+class PicturePeer : public ControlPeer {
+ public:
+  virtual bool loadPicture(const std::string& path, Size& size) = 0;
+};
+
+class PictureBox : public Control {
+ public:
+  using Control::Control;
+  const char* kind() const override { return "PictureBox"; }
+  bool autoSize() const { return autoSize_; }
+  void setAutoSize(bool on) { autoSize_ = on; }
+  bool stretch() const { return stretch_; }
+  void setStretch(bool on);
+  bool border() const { return border_; }
+  void setBorder(bool on) { border_ = on; }
+  // Loads a picture file; false when it is not a picture that can be shown (then the box is
+  // empty). An empty path clears the picture.
+  bool loadPicture(const std::string& path);
+  void clearPicture();
+  const std::string& picturePath() const { return path_; }
+  Size pictureSize() const { return pictureSize_; }
+
+ private:
+  bool autoSize_ = false;
+  bool stretch_ = false;
+  bool border_ = false;
+  std::string path_;
+  Size pictureSize_;
+};
+
+}  // namespace ui

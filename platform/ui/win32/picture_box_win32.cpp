@@ -1,0 +1,240 @@
+// Win32 peer of the picture box. Pictures are decoded by the system's picture loader into a
+// bitmap section; a box on the form gets a window that draws its own picture and those of the
+// picture boxes inside it (so the outer box clips them), an inner box has no window.
+#include "platform/ui/win32/picture_box_win32.h"
+
+#include <ole2.h>
+#include <olectl.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/win32/peer_kinds.h"
+#include "platform/ui/win32/win32_peers.h"
+
+namespace ui::win32 {
+
+namespace {
+
+// A decoded picture as a device-independent bitmap section.
+struct LoadedPicture {
+  HBITMAP bitmap = nullptr;
+  Size size;
+  ~LoadedPicture() {
+    if (bitmap) DeleteObject(bitmap);
+  }
+};
+
+bool LoadPictureFile(const std::string& path, LoadedPicture& out) {
+  static bool com = SUCCEEDED(CoInitialize(nullptr)) || true;
+  (void)com;
+  IPicture* picture = nullptr;
+  std::wstring widePath = wide(path);
+  if (FAILED(OleLoadPicturePath(const_cast<LPOLESTR>(widePath.c_str()), nullptr, 0, 0, IID_IPicture,
+                                reinterpret_cast<void**>(&picture))) ||
+      !picture)
+    return false;
+  OLE_HANDLE handle = 0;
+  short type = 0;
+  bool ok = false;
+  if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP && SUCCEEDED(picture->get_Handle(&handle))) {
+    BITMAP info{};
+    HBITMAP source = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
+    if (GetObjectW(source, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0) {
+      out.bitmap = static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, 0));
+      out.size = Size{info.bmWidth, info.bmHeight};
+      ok = out.bitmap != nullptr;
+    }
+  }
+  picture->Release();
+  return ok;
+}
+
+// Picture boxes that hold other picture boxes (the frame) get a window; the others draw into
+// their parent frame's window, or into their own when they stand alone.
+class PictureWindowPeer;
+
+class PicturePeerImpl : public PicturePeer {
+ public:
+  explicit PicturePeerImpl(PictureBox& box) : box_(box) {}
+  bool loadPicture(const std::string& path, Size& size) override {
+    // The same file, unchanged in size and write time, is not decoded again (a resize redraws
+    // the page it already shows).
+    WIN32_FILE_ATTRIBUTE_DATA stamp{};
+    const bool stamped = !path.empty() && GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &stamp);
+    if (picture_ && stamped && path == path_ && SameStamp(stamp, stamp_)) {
+      size = picture_->size;
+      repaintHost();
+      return true;
+    }
+    picture_.reset();
+    path_.clear();
+    if (!path.empty()) {
+      auto p = std::make_unique<LoadedPicture>();
+      if (!LoadPictureFile(path, *p)) {
+        repaintHost();
+        return false;
+      }
+      size = p->size;
+      picture_ = std::move(p);
+      path_ = path;
+      stamp_ = stamp;
+    }
+    repaintHost();
+    return true;
+  }
+  static bool SameStamp(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b) {
+    return a.nFileSizeLow == b.nFileSizeLow && a.nFileSizeHigh == b.nFileSizeHigh &&
+           a.ftLastWriteTime.dwLowDateTime == b.ftLastWriteTime.dwLowDateTime &&
+           a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
+  }
+  void update(int) override { repaintHost(); }
+  void paint(HDC dc, int x, int y, int w, int h) const {
+    if (!picture_) return;
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, picture_->bitmap);
+    if (box_.stretch()) {
+      SetStretchBltMode(dc, HALFTONE);
+      StretchBlt(dc, x, y, w, h, mem, 0, 0, picture_->size.width, picture_->size.height, SRCCOPY);
+    } else {
+      BitBlt(dc, x, y, picture_->size.width, picture_->size.height, mem, 0, 0, SRCCOPY);
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+  }
+  const LoadedPicture* picture() const { return picture_.get(); }
+  void setHost(HWND hwnd) { host_ = hwnd; }
+  void repaintHost();
+
+ protected:
+  PictureBox& box_;
+  std::unique_ptr<LoadedPicture> picture_;
+  std::string path_;
+  WIN32_FILE_ATTRIBUTE_DATA stamp_{};
+  HWND host_ = nullptr;
+};
+
+const wchar_t kPictureClass[] = L"UiPictureBox";
+
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+void RegisterPictureClass() {
+  static bool done = false;
+  if (done) return;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = PictureProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.lpszClassName = kPictureClass;
+  RegisterClassW(&wc);
+  done = true;
+}
+
+// A picture box with a window: it draws its own picture and those of its inner picture boxes.
+class PictureWindowPeer : public ChildPeer {
+ public:
+  explicit PictureWindowPeer(PictureBox& box)
+      : ChildPeer(box, (RegisterPictureClass(), kPictureClass), WS_CHILD | WS_CLIPSIBLINGS,
+                  box.border() ? WS_EX_STATICEDGE : 0),
+        own_(box), box_(box) {
+    own_.setHost(hwnd());
+  }
+  bool load(const std::string& path, Size& size) { return own_.loadPicture(path, size); }
+  void update(int property) override {
+    ChildPeer::update(property);
+    InvalidateRect(hwnd(), nullptr, FALSE);
+  }
+  void paint(HDC dc) {
+    RECT rc{};
+    GetClientRect(hwnd(), &rc);
+    HBRUSH brush = CreateSolidBrush(box_.colour() == colour::kButtonFace ? GetSysColor(COLOR_BTNFACE)
+                                                                         : static_cast<COLORREF>(box_.colour()));
+    FillRect(dc, &rc, brush);
+    DeleteObject(brush);
+    own_.paint(dc, 0, 0, rc.right, rc.bottom);
+    for (Control* child : box_.children())
+      if (auto* inner = dynamic_cast<PictureBox*>(child); inner && inner->visible())
+        paintInner(dc, *inner);
+  }
+  static void paintInner(HDC dc, PictureBox& inner);
+  PicturePeerImpl& own() { return own_; }
+  const PicturePeerImpl& own() const { return own_; }
+
+ private:
+  PicturePeerImpl own_;
+  PictureBox& box_;
+};
+
+// The peer registered for "PictureBox": a window for boxes on the form, none for inner boxes.
+class PictureBoxPeer : public PicturePeer {
+ public:
+  explicit PictureBoxPeer(PictureBox& box) : box_(box) {
+    if (!dynamic_cast<PictureBox*>(box.parent())) window_ = std::make_unique<PictureWindowPeer>(box);
+    else inner_ = std::make_unique<PicturePeerImpl>(box);
+  }
+  bool loadPicture(const std::string& path, Size& size) override {
+    return window_ ? window_->load(path, size) : inner_->loadPicture(path, size);
+  }
+  void update(int property) override {
+    if (window_) window_->update(property);
+    else inner_->update(property);
+  }
+  PicturePeerImpl* inner() { return inner_.get(); }
+  // The picture of the box, with a window or without.
+  const PicturePeerImpl* picture() const { return window_ ? &window_->own() : inner_.get(); }
+
+ private:
+  PictureBox& box_;
+  std::unique_ptr<PictureWindowPeer> window_;
+  std::unique_ptr<PicturePeerImpl> inner_;
+};
+
+void PictureWindowPeer::paintInner(HDC dc, PictureBox& inner) {
+  if (auto* p = dynamic_cast<PictureBoxPeer*>(inner.peer()))
+    if (PicturePeerImpl* impl = p->inner()) impl->paint(dc, inner.left(), inner.top(), inner.width(), inner.height());
+}
+
+void PicturePeerImpl::repaintHost() {
+  if (host_) {
+    InvalidateRect(host_, nullptr, FALSE);
+    return;
+  }
+  // An inner picture repaints its frame.
+  if (auto* frame = dynamic_cast<PictureBox*>(box_.parent()))
+    if (auto* p = dynamic_cast<PictureBoxPeer*>(frame->peer())) p->update(prop::kPicture);
+}
+
+LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (auto* pw = dynamic_cast<PictureWindowPeer*>(PeerOfWindow(hwnd))) pw->paint(dc);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) return 1;
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool DrawPicture(HDC dc, const PictureBox& box, int x, int y, int w, int h) {
+  auto* peer = dynamic_cast<PictureBoxPeer*>(box.peer());
+  const PicturePeerImpl* impl = peer ? peer->picture() : nullptr;
+  const LoadedPicture* picture = impl ? impl->picture() : nullptr;
+  if (!picture) return false;
+  HDC mem = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(mem, picture->bitmap);
+  SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  const bool ok = StretchBlt(dc, x, y, w, h, mem, 0, 0, picture->size.width, picture->size.height, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  return ok;
+}
+
+std::unique_ptr<ControlPeer> MakePictureBoxPeer(Control& c) {
+  return std::make_unique<PictureBoxPeer>(static_cast<PictureBox&>(c));
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,68 @@
+// Win32 peer of the scroll bar: a scroll bar control whose requests (arrows, track, thumb) the
+// form's window procedure hands back; the thumb moves the value only when it is released.
+#include <windows.h>
+
+#include "platform/ui/scroll_bar.h"
+#include "platform/ui/win32/peer_kinds.h"
+#include "platform/ui/win32/win32_peers.h"
+
+namespace ui::win32 {
+
+namespace {
+
+class ScrollBarPeer : public ChildPeer {
+ public:
+  explicit ScrollBarPeer(ScrollBar& bar)
+      : ChildPeer(bar, L"SCROLLBAR", WS_CHILD | (bar.vertical() ? SBS_VERT : SBS_HORZ)), bar_(bar) {
+    sync();
+  }
+  void update(int property) override {
+    if (property == prop::kScroll) sync();
+    else ChildPeer::update(property);
+  }
+  void scrolled(int code) override {
+    int v = bar_.value();
+    switch (code) {
+      case SB_LINEUP: v -= bar_.smallChange(); break;
+      case SB_LINEDOWN: v += bar_.smallChange(); break;
+      case SB_PAGEUP: v -= bar_.largeChange(); break;
+      case SB_PAGEDOWN: v += bar_.largeChange(); break;
+      case SB_TOP: v = bar_.min(); break;
+      case SB_BOTTOM: v = bar_.max(); break;
+      case SB_THUMBPOSITION: {
+        // While the thumb is dragged the picture stays; it moves when the thumb is released.
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_TRACKPOS;
+        GetScrollInfo(hwnd(), SB_CTL, &si);
+        v = si.nTrackPos;
+        break;
+      }
+      default: return;
+    }
+    bar_.valueChangedByUser(v);
+  }
+
+ private:
+  void sync() {
+    if (!hwnd()) return;
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE | SIF_DISABLENOSCROLL;
+    // The system's page size makes the thumb proportional; the range end then grows by it.
+    si.nMin = bar_.min();
+    si.nMax = bar_.max() + bar_.largeChange() - 1;
+    si.nPage = static_cast<UINT>(bar_.largeChange());
+    si.nPos = bar_.value();
+    SetScrollInfo(hwnd(), SB_CTL, &si, TRUE);
+  }
+  ScrollBar& bar_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeScrollBarPeer(Control& c) {
+  return std::make_unique<ScrollBarPeer>(static_cast<ScrollBar&>(c));
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,39 @@
+// The outer placement of its form in pixels, frame and menu included. A backend with real windows
+// reports the window's outer rectangle and client size here whenever they change, and moves the
+// window when the program asks; without such a backend `live` stays false.
+#pragma once
+
+#include "platform/ui/control.h"
+
+namespace ui {
+
+namespace prop {
+constexpr int kPlacement = kCustom + 106;
+}
+
+class WindowPlacement : public Control {
+ public:
+  using Control::Control;
+  const char* kind() const override { return "WindowPlacement"; }
+  bool windowed() const override { return false; }
+  bool live() const { return live_; }
+  Rect outer() const { return outer_; }
+  Size client() const { return client_; }
+  void requestOuter(const Rect& r) {
+    requested_ = r;
+    notify(prop::kPlacement);
+  }
+  Rect requested() const { return requested_; }
+  void reported(const Rect& outer, const Size& client) {
+    live_ = true;
+    outer_ = outer;
+    client_ = client;
+  }
+
+ private:
+  bool live_ = false;
+  Rect outer_, requested_;
+  Size client_;
+};
+
+}  // namespace ui
