@@ -79,7 +79,7 @@ def wait_for(condition, proc, timeout=180, pause=0.002):
 
 def start_install(s):
     proc = s.start('M:\\SETUP.EXE')
-    s.wait_window(title_contains=TITLE, cls='PaginaForm')
+    s.wait_window(title_contains=TITLE, cls='UiForm')
     s.wait_text(TITLE, ['--text', 'セットアップ開始(&S)'], 'セットアップ開始(&S)')
     s.click(TITLE, 'セットアップ開始(&S)')
     return proc
@@ -93,7 +93,7 @@ def windows_titled(s, titles):
 def uninstall(s, label):
     """The uninstaller copy started as the program list starts it; a failure summary is declined."""
     proc = s.start('C:\\windows\\UNVOSET.EXE', APP + 'UNSETUP.INI')
-    s.wait_window(title_contains=TITLE, cls='PaginaForm')
+    s.wait_window(title_contains=TITLE, cls='UiForm')
     s.wait_text(TITLE, ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)')
     s.click(TITLE, 'アンセットアップ開始(&S)')
     deadline = time.monotonic() + 120
