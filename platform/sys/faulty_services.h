@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/profile.h"
@@ -37,12 +38,18 @@ const char* opName(Op op);
 // Calls that return no code fail their own way: "" for texts, false, -1 for the platform id,
 // LoadFailed for a library call, nothing for calls without a result.
 struct Fault {
-  Op operation = Op::Any;
+  // A constructor rather than member initialisers: tables of faults then build without the
+  // i686 compiler's false "may be used uninitialized" on the path.
+  Fault(Op op = Op::Any, std::string path = std::string(), int n = 1, ErrorCode c = err::kAccessDenied,
+        bool always = false, bool stopHere = false)
+      : operation(op), pathContains(std::move(path)), nth(n), code(c), persistent(always), stop(stopHere) {}
+
+  Op operation;
   std::string pathContains;  // "" = any; else a substring (ASCII case ignored) of one of its paths
-  int nth = 1;               // 1 = the first matching call after the fault is planned
-  ErrorCode code = err::kAccessDenied;
-  bool persistent = false;   // fail every matching call from the Nth on
-  bool stop = false;         // instead of failing, end the program there (throws FaultStop)
+  int nth;                   // 1 = the first matching call after the fault is planned
+  ErrorCode code;
+  bool persistent;           // fail every matching call from the Nth on
+  bool stop;                 // instead of failing, end the program there (throws FaultStop)
 };
 
 // The abrupt end of a program at a planned call: nothing after it runs, as after a power loss.

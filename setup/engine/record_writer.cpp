@@ -6,6 +6,7 @@
 
 #include "platform/sys/profile.h"
 #include "setup/engine/script_entries.h"
+#include "setup/engine/uninstall_rules.h"
 #include "setup/support/MBUtils.h"
 #include "setup/support/file_primitives.h"
 #include "setup/support/globals.h"
@@ -263,8 +264,10 @@ void RecordUninstallInformation(InstallState& state, InstallWindows& windows) {
 
   WriteRecordFile(state, state.recordPath, unsetupOption, keyPath, &windows, true);
 
-  // An empty entry name would put the values on the system's list of programs itself.
-  if (entryName.empty()) {
+  // An empty entry name (or one of only "\", ".", "..") would put the values on the system's list
+  // of programs itself, and a nested one makes a key no uninstall removes: only an entry of its
+  // own, as the uninstall accepts it, is written.
+  if (!uninstall::IsUninstallEntryKey(keyPath)) {
     state.AddFailure("<Registry> ", RootName(plat::RegRoot::LocalMachine) + "\\" + keyPath,
                      SystemErrorText(kBadKey));
     return;

@@ -264,6 +264,12 @@ class Run {
 
   void RemoveSetupFolder() {
     if (setupProtected_) return;
+    // An install stopped while it replaced the record leaves the record's new copy beside it; that
+    // copy is the record's own and would keep the folder.
+    const std::string halfWritten = setupFolder_ + "UNSETUP.INI" + plat::kReplaceSuffix;
+    std::uint32_t attributes = 0;
+    if (Sys().files.getAttributes(halfWritten, attributes) == 0 && (attributes & plat::attr::kDirectory) == 0)
+      DeleteWithShell(halfWritten);
     plat::ErrorCode code = RemoveFolder(setupFolder_, out_.deleteAll ? "*.*|" : out_.extraPatterns);
     if (code != 0 && Gone(code, setupFolder_)) code = 0;
     if (code == 0) return;

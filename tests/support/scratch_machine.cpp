@@ -1,23 +1,30 @@
 // The scratch folder and machine.
 #include "tests/support/scratch_machine.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
 namespace testsupport {
 
+// Host paths are UTF-8; the folder's own name is ASCII.
 ScratchFolder::ScratchFolder(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder from " + pattern);
-  path_ = pattern;
+  namespace fs = std::filesystem;
+  std::random_device seed;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path dir = fs::temp_directory_path() / (prefix + "-" + std::to_string(seed() % 1000000));
+    if (fs::create_directory(dir)) {
+      path_ = dir.u8string();
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a scratch folder for " + prefix);
 }
 
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(std::filesystem::u8path(path_), ignored);
 }
 
 ScratchMachine::ScratchMachine(plat::MachineLayout layout, const std::string& prefix) : folder_(prefix) {
@@ -36,7 +43,7 @@ void ScratchMachine::open(std::unique_ptr<plat::PosixMachine> machine) {
 void ScratchMachine::reset(plat::MachineLayout layout) {
   open(nullptr);
   std::error_code ignored;
-  std::filesystem::remove_all(root(), ignored);
+  std::filesystem::remove_all(std::filesystem::u8path(root()), ignored);
   open(std::make_unique<plat::PosixMachine>(plat::PosixMachine::fresh(root(), std::move(layout))));
 }
 

@@ -47,12 +47,12 @@ ToolArguments ParseToolArguments(const std::vector<std::string>& args, const std
 std::string ScriptFileProblem(const std::string& hostPath, const std::string& shownName, const std::string& lang) {
   const bool ja = lang == "ja";
   std::error_code ec;
-  fs::file_status status = fs::status(hostPath, ec);
+  fs::file_status status = fs::status(fs::u8path(hostPath), ec);
   if (ec || !fs::exists(status))
     return ja ? shownName + ": スクリプトがありません．" : shownName + ": no such file.";
   if (!fs::is_regular_file(status))
     return ja ? shownName + ": ファイルではありません．" : shownName + ": not a file.";
-  std::ifstream in(hostPath, std::ios::binary);
+  std::ifstream in(fs::u8path(hostPath), std::ios::binary);
   if (!in) return ja ? shownName + ": スクリプトを読めません．" : shownName + ": cannot read the script.";
   std::string buffer(65536, '\0');
   while (in) {
@@ -73,7 +73,7 @@ std::string ScriptTextProblem(const std::string& bytes, const std::string& shown
 
 std::string MediumFolderProblem(const std::string& hostPath, const std::string& shownName, const std::string& lang) {
   std::error_code ec;
-  if (fs::is_directory(hostPath, ec)) return "";
+  if (fs::is_directory(fs::u8path(hostPath), ec)) return "";
   return lang == "ja" ? shownName + ": ディスクのフォルダがありません．" : shownName + ": no such disk folder.";
 }
 

@@ -133,21 +133,22 @@ class Medium {
   Medium(std::string scratch, std::string machineRoot) : scratch_(std::move(scratch)), root_(std::move(machineRoot)) {}
 
   void AddDisk(const std::string& hostFolder) {
-    const fs::path copy = fs::path(scratch_) / ("disk" + std::to_string(++count_));
-    fs::copy(hostFolder, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const fs::path copy = fs::u8path(DiskFolder(++count_));
+    fs::copy(fs::u8path(hostFolder), copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   }
-  std::string DiskFolder(int n) const { return (fs::path(scratch_) / ("disk" + std::to_string(n))).string(); }
+  std::string DiskFolder(int n) const { return scratch_ + "/disk" + std::to_string(n); }
   int Count() const { return count_; }
   int Current() const { return current_; }
 
   // Puts disk n into drive D:.
   void Insert(int n) {
     if (n == current_ || n < 1 || n > count_) return;
-    const fs::path drive = fs::path(root_) / "D";
-    if (current_ != 0) fs::rename(drive, DiskFolder(current_));
-    else fs::remove_all(drive);
-    fs::rename(DiskFolder(n), drive);
-    plat::posix::noteHostChange(drive.string());
+    // Host paths as the machine spells them, so the machine's folder index hears of the change.
+    const std::string drive = root_ + "/D";
+    if (current_ != 0) fs::rename(fs::u8path(drive), fs::u8path(DiskFolder(current_)));
+    else fs::remove_all(fs::u8path(drive));
+    fs::rename(fs::u8path(DiskFolder(n)), fs::u8path(drive));
+    plat::posix::noteHostChange(drive);
     current_ = n;
   }
 
@@ -347,7 +348,7 @@ class DryRun {
  public:
   DryRun(const Options& o, const std::string& scratch)
       : options_(o),
-        machine_(plat::PosixMachine::fresh((fs::path(scratch) / "machine").string())),
+        machine_(plat::PosixMachine::fresh(scratch + "/machine")),
         medium_(scratch, machine_.root()),
         watched_(machine_.files(), medium_),
         services_{watched_, machine_.registry(), machine_.shell(), machine_.system(), machine_.profiles()} {}
@@ -374,17 +375,17 @@ class DryRun {
 
  private:
   void LayMedium() {
-    fs::path script = fs::absolute(options_.script);
+    fs::path script = fs::absolute(fs::u8path(options_.script));
     report_.script = plat::posix::fromHostName(options_.script);
-    medium_.AddDisk(script.parent_path().string());
-    report_.diskFolders.push_back(plat::posix::fromHostName(script.parent_path().string()));
+    medium_.AddDisk(script.parent_path().u8string());
+    report_.diskFolders.push_back(plat::posix::fromHostName(script.parent_path().u8string()));
     for (const std::string& d : options_.disks) {
       medium_.AddDisk(d);
-      report_.diskFolders.push_back(plat::posix::fromHostName(fs::absolute(d).string()));
+      report_.diskFolders.push_back(plat::posix::fromHostName(fs::absolute(fs::u8path(d)).u8string()));
     }
     medium_.Insert(1);
     // The installer reads the script under this one name from its own folder.
-    const std::string name = plat::posix::fromHostName(script.filename().string());
+    const std::string name = plat::posix::fromHostName(script.filename().u8string());
     if (name != "SETUP.INI") {
       if (machine_.fileExists("D:\\SETUP.INI") && !equalsNoCase(name, "SETUP.INI"))
         report_.notes.push_back({"the medium's own SETUP.INI is replaced by " + name,
@@ -731,7 +732,7 @@ Report RunDryRun(const Options& options, const std::string& scratch) {
     problem = scripttools::MediumFolderProblem(options.disks[i], plat::posix::fromHostName(options.disks[i]),
                                                options.lang);
   if (!problem.empty()) throw InputError{problem};
-  fs::create_directories(scratch);
+  fs::create_directories(fs::u8path(scratch));
   return DryRun(options, scratch).Execute();
 }
 

@@ -129,6 +129,7 @@ struct Report {
 };
 
 // Runs the dry run in scratch (a host folder that is created and left for the caller to remove).
+// Host paths (the script, the disk folders, scratch) are UTF-8.
 // Bad input (a missing or binary script, a disk folder that does not exist) throws InputError.
 struct InputError {
   std::string message;  // CP932 for "ja"

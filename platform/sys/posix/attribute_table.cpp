@@ -1,9 +1,7 @@
 // The side table of attributes: one "hex-bits<TAB>relative host path" line per entry.
 #include "platform/sys/posix/attribute_table.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/sys/types.h"
@@ -73,13 +71,15 @@ void AttributeTable::rename(const std::string& fromHost, const std::string& toHo
 }
 
 void AttributeTable::refresh() {
-  if (!(FileIdentity::of(file_) == seen_)) load();
+  if (host::identity(file_) != seen_) load();
 }
 
 void AttributeTable::load() {
   bits_.clear();
-  seen_ = FileIdentity::of(file_);
-  std::ifstream in(file_);
+  seen_ = host::identity(file_);
+  std::string text;
+  host::readFile(file_, text);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     std::size_t tab = line.find('\t');
@@ -93,12 +93,8 @@ void AttributeTable::save() {
   for (const auto& [k, v] : bits_) out << std::hex << v << '\t' << k << '\n';
   // Written aside and renamed, so another reader sees the old table or the new one.
   const std::string temp = file_ + ".new";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f << out.str();
-  }
-  std::rename(temp.c_str(), file_.c_str());
-  seen_ = FileIdentity::of(file_);
+  if (host::writeFile(temp, out.str(), false) == err::kSuccess) host::replace(temp, file_);
+  seen_ = host::identity(file_);
 }
 
 }  // namespace plat::posix

@@ -30,7 +30,7 @@ class AttributeTable {
   std::string root_;
   std::string file_;
   std::map<std::string, std::uint32_t> bits_;
-  FileIdentity seen_;
+  host::Identity seen_;  // the file as last read or written
 };
 
 }  // namespace plat::posix

@@ -1,60 +1,10 @@
 // CP932 character stepping, case folding and the conversions between CP932 and host encodings.
 #include "platform/sys/posix/cp932.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <stdexcept>
+#include "platform/sys/posix/host_system.h"
 
 namespace plat::posix {
 namespace {
-
-// One converter per direction, opened once per thread.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-  }
-  ~Converter() { iconv_close(cd_); }
-  // Converts all of in; false when any byte does not convert.
-  bool convert(const std::string& in, std::string& out) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    out.clear();
-    std::string src = in;
-    char* inPtr = src.data();
-    std::size_t inLeft = src.size();
-    char buffer[256];
-    while (inLeft > 0) {
-      char* outPtr = buffer;
-      std::size_t outLeft = sizeof buffer;
-      std::size_t r = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-      out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-      if (r == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
-      if (r != static_cast<std::size_t>(-1) && r > 0) return false;  // irreversible substitution
-    }
-    return true;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-Converter& cp932ToUtf8() {
-  thread_local Converter c("UTF-8", "CP932");
-  return c;
-}
-Converter& utf8ToCp932() {
-  thread_local Converter c("CP932", "UTF-8");
-  return c;
-}
-Converter& cp932ToUtf16Conv() {
-  thread_local Converter c("UTF-16LE", "CP932");
-  return c;
-}
-Converter& utf16ToCp932Conv() {
-  thread_local Converter c("CP932", "UTF-16LE");
-  return c;
-}
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -62,11 +12,52 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
   } else if (cp < 0x800) {
     out += static_cast<char>(0xC0 | (cp >> 6));
     out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     out += static_cast<char>(0xE0 | (cp >> 12));
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+// UTF-16 -> UTF-8; false for a lone surrogate.
+bool utf16ToUtf8(const std::u16string& text, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      return false;
+    }
+    appendUtf8(out, c);
+  }
+  return true;
+}
+
+// One whole UTF-8 sequence -> UTF-16; false when it is not well formed.
+bool utf8ToUtf16(const std::string& seq, std::u16string& out) {
+  const unsigned char lead = static_cast<unsigned char>(seq[0]);
+  std::uint32_t cp = seq.size() == 2 ? (lead & 0x1F) : seq.size() == 3 ? (lead & 0x0F) : (lead & 0x07);
+  for (std::size_t i = 1; i < seq.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(seq[i]);
+    if ((c & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  const std::uint32_t least = seq.size() == 2 ? 0x80 : seq.size() == 3 ? 0x800 : 0x10000;
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  out.clear();
+  if (cp >= 0x10000) {
+    out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(cp);
+  }
+  return true;
 }
 
 // Length of the UTF-8 sequence starting with c (1 for stray bytes).
@@ -118,14 +109,15 @@ std::size_t findNoCase(const std::string& haystack, const std::string& needle) {
 }
 
 std::string toHostName(const std::string& cp932) {
-  std::string out, piece;
+  std::string out, utf8;
+  std::u16string piece;
   for (std::size_t i = 0; i < cp932.size();) {
     std::size_t n = charLength(cp932, i);
     std::string ch = cp932.substr(i, n);
     if (n == 1 && static_cast<unsigned char>(ch[0]) < 0x80) {
       out += ch;
-    } else if (cp932ToUtf8().convert(ch, piece)) {
-      out += piece;
+    } else if (host::cp932ToUtf16(ch, piece) && !piece.empty() && utf16ToUtf8(piece, utf8)) {
+      out += utf8;
     } else {
       for (unsigned char b : ch) appendUtf8(out, 0xF700u + b);
     }
@@ -136,6 +128,7 @@ std::string toHostName(const std::string& cp932) {
 
 std::string fromHostName(const std::string& utf8) {
   std::string out, piece;
+  std::u16string wide;
   for (std::size_t i = 0; i < utf8.size();) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     std::size_t n = std::min(utf8Length(c), utf8.size() - i);
@@ -145,7 +138,7 @@ std::string fromHostName(const std::string& utf8) {
       // U+F700..U+F7FF: an escaped byte.
       std::uint32_t cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
       out += static_cast<char>(cp - 0xF700u);
-    } else if (utf8ToCp932().convert(utf8.substr(i, n), piece)) {
+    } else if (utf8ToUtf16(utf8.substr(i, n), wide) && host::utf16ToCp932(wide, piece)) {
       out += piece;
     } else {
       out += '?';
@@ -155,22 +148,8 @@ std::string fromHostName(const std::string& utf8) {
   return out;
 }
 
-bool cp932ToUtf16(const std::string& cp932, std::u16string& out) {
-  std::string bytes;
-  if (!cp932ToUtf16Conv().convert(cp932, bytes)) return false;
-  out.clear();
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-  return true;
-}
+bool cp932ToUtf16(const std::string& cp932, std::u16string& out) { return host::cp932ToUtf16(cp932, out); }
 
-bool utf16ToCp932(const std::u16string& text, std::string& out) {
-  std::string bytes;
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return utf16ToCp932Conv().convert(bytes, out);
-}
+bool utf16ToCp932(const std::u16string& text, std::string& out) { return host::utf16ToCp932(text, out); }
 
 }  // namespace plat::posix

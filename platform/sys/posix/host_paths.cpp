@@ -1,14 +1,12 @@
 // Path parsing and case-blind look-up of entries under the machine root.
 #include "platform/sys/posix/host_paths.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <map>
 #include <mutex>
 
 #include "platform/sys/posix/cp932.h"
+#include "platform/sys/posix/host_system.h"
 
 namespace plat::posix {
 
@@ -69,61 +67,30 @@ ErrorCode parseWindowsPath(const std::string& path, const std::string& currentDi
   return err::kSuccess;
 }
 
-bool hostIsDir(const std::string& host) {
-  struct stat st;
-  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool hostIsDir(const std::string& host) { return host::status(host).isDir; }
 
-bool hostExists(const std::string& host) {
-  struct stat st;
-  return ::lstat(host.c_str(), &st) == 0;
-}
+bool hostExists(const std::string& host) { return host::status(host).exists; }
 
 namespace {
 
 // Entries of a host folder in the order the host gives them.
 std::vector<std::pair<std::string, std::string>> readFolder(const std::string& hostDir) {
   std::vector<std::pair<std::string, std::string>> out;
-  DIR* d = ::opendir(hostDir.c_str());
-  if (!d) return out;
-  while (dirent* e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    out.emplace_back(name, fromHostName(name));
+  for (std::string& name : host::listFolder(hostDir)) {
+    std::string cp932 = fromHostName(name);
+    out.emplace_back(std::move(name), std::move(cp932));
   }
-  ::closedir(d);
   return out;
 }
 
-// What tells one state of a folder from another, as far as the host shows it.
-struct FolderIdentity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  struct timespec mtime {};
-  struct timespec ctime {};
-  off_t size = 0;
-  nlink_t links = 0;
-
-  bool operator==(const FolderIdentity& o) const {
-    return dev == o.dev && ino == o.ino && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
-           ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec && size == o.size && links == o.links;
-  }
-};
-
-bool folderIdentity(const std::string& hostDir, FolderIdentity& out) {
-  struct stat st;
-  if (::stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  out.dev = st.st_dev;
-  out.ino = st.st_ino;
-  out.mtime = st.st_mtim;
-  out.ctime = st.st_ctim;
-  out.size = st.st_size;
-  out.links = st.st_nlink;
-  return true;
+// What tells one state of a folder from another; false when it is not a folder.
+bool folderIdentity(const std::string& hostDir, host::Identity& out) {
+  out = host::identity(hostDir);
+  return out.present && out.isDir;
 }
 
 struct FolderIndex {
-  FolderIdentity identity;
+  host::Identity identity;
   // Folded CP932 name -> (host name, CP932 name); iterates in the order listHostFolder sorts.
   std::multimap<std::string, std::pair<std::string, std::string>> entries;
 };
@@ -139,7 +106,7 @@ bool isAtOrBelow(const std::string& path, const std::string& prefix) {
 // The valid index of a folder (read again when stale), or nullptr when it is not a folder.
 // Call with gIndexMutex held.
 FolderIndex* currentIndex(const std::string& hostDir) {
-  FolderIdentity now;
+  host::Identity now;
   if (!folderIdentity(hostDir, now)) {
     gIndexes.erase(hostDir);
     return nullptr;
@@ -200,7 +167,7 @@ void noteHostChange(const std::string& entryHost) {
   }
   auto pit = gIndexes.find(parent);
   if (pit == gIndexes.end()) return;
-  FolderIdentity now;
+  host::Identity now;
   if (!folderIdentity(parent, now)) {
     gIndexes.erase(pit);
     return;
@@ -251,16 +218,16 @@ bool resolveExact(const std::string& drive, const WinPath& path, HostEntry& out)
   const std::string& last = path.parts.back();
   std::string lastHost = toHostName(last);
   if (fromHostName(lastHost) != last) return false;
-  struct stat st;
-  if (::lstat((parent + "/" + lastHost).c_str(), &st) == 0) {
+  const host::Status st = host::status(parent + "/" + lastHost);
+  if (st.exists) {
     out.parentHost = parent;
     out.host = parent + "/" + lastHost;
     out.name = last;
     out.exists = true;
-    out.isDir = S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && hostIsDir(out.host));
+    out.isDir = st.isDir;
     return true;
   }
-  if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (!hostIsDir(parent)) return false;
   out.parentHost = parent;
   auto found = indexedFolder(parent, &last);
   if (found.empty()) {

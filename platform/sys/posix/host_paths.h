@@ -40,8 +40,7 @@ ErrorCode resolveHost(const std::string& root, const WinPath& path, HostEntry& o
 std::vector<std::pair<std::string, std::string>> listHostFolder(const std::string& hostDir);
 
 // The same entries from the folder index: each folder's folded names are kept between calls
-// and read again when the folder's identity (inode, change and write times, size, links)
-// differs from the one seen. Given name, only the entries equal to it without ASCII case.
+// and read again when the folder's host identity (host_system.h) differs from the one seen. Given name, only the entries equal to it without ASCII case.
 std::vector<std::pair<std::string, std::string>> indexedFolder(const std::string& hostDir,
                                                                const std::string* name = nullptr);
 

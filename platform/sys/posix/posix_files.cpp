@@ -1,15 +1,6 @@
 // The file system service over the machine root: directory search, folders, files, attributes.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "platform/sys/posix/cp932.h"
+#include "platform/sys/posix/host_system.h"
 #include "platform/sys/posix/posix_services.h"
 #include "platform/sys/posix/wildcard.h"
 
@@ -24,88 +15,9 @@ void fromFileTime(FileTime time, std::int64_t& seconds, std::int64_t& nanosecond
   nanoseconds = static_cast<std::int64_t>(time % 10000000ULL) * 100;
 }
 
-ErrorCode fromErrno(int error) {
-  switch (error) {
-    case ENOENT: return err::kFileNotFound;
-    case ENOTDIR: return err::kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return err::kAccessDenied;
-    case EEXIST: return err::kAlreadyExists;
-    case ENOTEMPTY: return err::kDirNotEmpty;
-    case ENOSPC:
-    case EDQUOT: return err::kDiskFull;
-    case EROFS: return err::kWriteProtect;
-    case EBUSY:
-    case ETXTBSY: return err::kSharingViolation;
-    case ENAMETOOLONG: return 206;  // the file name is too long
-    case ENOMEM: return err::kNotEnoughMemory;
-    default: return 31;  // a device attached to the system is not functioning
-  }
-}
-
 namespace {
 
-bool readHost(const std::string& host, std::string& data, ErrorCode& code) {
-  int fd = ::open(host.c_str(), O_RDONLY);
-  if (fd < 0) {
-    code = fromErrno(errno);
-    return false;
-  }
-  data.clear();
-  char buf[65536];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) data.append(buf, static_cast<std::size_t>(n));
-  code = n < 0 ? fromErrno(errno) : err::kSuccess;
-  ::close(fd);
-  return n == 0;
-}
-
-// Writes the whole file; flushed to the disk before returning when asked. Copies are not
-// flushed (the system's copy does not wait for the disk either); whole-file writes, which
-// hold records and settings, are.
-ErrorCode writeHost(const std::string& host, const std::string& data, bool flush = true) {
-  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return fromErrno(errno);
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ErrorCode code = fromErrno(errno);
-      ::close(fd);
-      return code;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  ErrorCode code = !flush || ::fsync(fd) == 0 ? err::kSuccess : fromErrno(errno);
-  if (::close(fd) != 0 && code == err::kSuccess) code = fromErrno(errno);
-  return code;
-}
-
-bool hostFolderEmpty(const std::string& hostDir) {
-  DIR* d = ::opendir(hostDir.c_str());
-  if (!d) return true;
-  bool empty = true;
-  while (dirent* e = ::readdir(d)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
-      empty = false;
-      break;
-    }
-  }
-  ::closedir(d);
-  return empty;
-}
-
-// Makes a rename in the folder durable, as the system's write-through move does.
-void syncFolder(const std::string& hostDir) {
-  int fd = ::open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-FileTime hostWriteTime(const struct stat& st) { return toFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec); }
+bool hostFolderEmpty(const std::string& hostDir) { return host::listFolder(hostDir).empty(); }
 
 }  // namespace
 
@@ -123,16 +35,15 @@ ErrorCode PosixFileSystem::findFiles(const std::string& pattern, std::vector<Dir
   if (ErrorCode e = resolveHost(s_.root, folder, dir)) return e;
   if (!dir.exists || !dir.isDir) return err::kPathNotFound;
 
-  auto add = [&](const std::string& entryName, const std::string& host) {
-    struct stat st;
-    if (::stat(host.c_str(), &st) != 0) return;
+  auto add = [&](const std::string& entryName, const std::string& hostPath) {
+    const host::Status st = host::status(hostPath);
+    if (!st.exists) return;
     DirEntry entry;
     entry.name = entryName;
-    bool isDir = S_ISDIR(st.st_mode);
-    std::uint32_t bits = s_.attributes.get(host, isDir);
-    entry.attributes = isDir ? (bits | attr::kDirectory) : (bits ? bits : attr::kNormal);
-    entry.size = isDir ? 0 : static_cast<std::uint64_t>(st.st_size);
-    entry.lastWrite = hostWriteTime(st);
+    std::uint32_t bits = s_.attributes.get(hostPath, st.isDir);
+    entry.attributes = st.isDir ? (bits | attr::kDirectory) : (bits ? bits : attr::kNormal);
+    entry.size = st.isDir ? 0 : st.size;
+    entry.lastWrite = st.lastWrite;
     out.push_back(entry);
   };
   if (!dir.isRoot) {
@@ -140,11 +51,11 @@ ErrorCode PosixFileSystem::findFiles(const std::string& pattern, std::vector<Dir
     if (matchesWildcard(name, "..")) add("..", dir.host + "/..");
   }
   if (hasWildcard(name) || name.back() == '.') {
-    for (const auto& [host, cp932] : listHostFolder(dir.host))
-      if (matchesWildcard(name, cp932)) add(cp932, dir.host + "/" + host);
+    for (const auto& [hostName, cp932] : listHostFolder(dir.host))
+      if (matchesWildcard(name, cp932)) add(cp932, dir.host + "/" + hostName);
   } else {
     // A plain name matches only itself without ASCII case: a look-up, not a listing.
-    for (const auto& [host, cp932] : indexedFolder(dir.host, &name)) add(cp932, dir.host + "/" + host);
+    for (const auto& [hostName, cp932] : indexedFolder(dir.host, &name)) add(cp932, dir.host + "/" + hostName);
   }
   return out.empty() ? err::kFileNotFound : err::kSuccess;
 }
@@ -175,7 +86,7 @@ ErrorCode PosixFileSystem::createDirectory(const std::string& path) {
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (e.exists) return err::kAlreadyExists;
   if (!isValidName(e.name)) return err::kInvalidName;
-  if (::mkdir(e.host.c_str(), 0755) != 0) return fromErrno(errno);
+  if (ErrorCode code = host::makeFolder(e.host)) return code;
   noteHostChange(e.host);
   s_.attributes.erase(e.host);
   return err::kSuccess;
@@ -208,7 +119,7 @@ ErrorCode PosixFileSystem::removeDirectory(const std::string& path) {
   if (!e.isDir) return err::kDirectory;
   if (e.isRoot || (s_.attributes.get(e.host, true) & attr::kReadOnly)) return err::kAccessDenied;
   if (!hostFolderEmpty(e.host)) return err::kDirNotEmpty;
-  if (::rmdir(e.host.c_str()) != 0) return fromErrno(errno);
+  if (ErrorCode code = host::removeFolder(e.host)) return code;
   noteHostChange(e.host);
   s_.attributes.erase(e.host);
   return err::kSuccess;
@@ -222,7 +133,7 @@ ErrorCode PosixFileSystem::deleteFile(const std::string& path) {
   if (!e.exists) return err::kFileNotFound;
   if (e.isDir || (s_.attributes.get(e.host, false) & attr::kReadOnly)) return err::kAccessDenied;
   if (s_.locked.count(e.host)) return err::kSharingViolation;
-  if (::unlink(e.host.c_str()) != 0) return fromErrno(errno);
+  if (ErrorCode code = host::removeFile(e.host)) return code;
   noteHostChange(e.host);
   s_.attributes.erase(e.host);
   return err::kSuccess;
@@ -243,22 +154,19 @@ ErrorCode PosixFileSystem::copyFile(const std::string& source, const std::string
     return err::kInvalidName;
   }
   std::string data;
-  ErrorCode code;
-  if (!readHost(from.host, data, code)) return code;
-  struct stat st;
-  if (::stat(from.host.c_str(), &st) != 0) return fromErrno(errno);
+  if (ErrorCode code = host::readFile(from.host, data)) return code;
+  const host::Status st = host::status(from.host);
+  if (!st.exists) return err::kFileNotFound;
   // Written beside the target and renamed over it, so a failed copy leaves the old target whole.
+  // Copies are not flushed (the system's copy does not wait for the disk either).
   std::string temp = to.parentHost + "/.copy-in-progress.tmp";
-  if ((code = writeHost(temp, data, false)) != err::kSuccess) {
-    ::unlink(temp.c_str());
-    noteHostChange(temp);
-    return code;
+  ErrorCode code = host::writeFile(temp, data, false);
+  if (code == err::kSuccess) {
+    host::setWriteTime(temp, st.lastWrite);
+    code = host::replace(temp, to.host);
   }
-  struct timespec times[2] = {st.st_atim, st.st_mtim};
-  ::utimensat(AT_FDCWD, temp.c_str(), times, 0);
-  if (std::rename(temp.c_str(), to.host.c_str()) != 0) {
-    code = fromErrno(errno);
-    ::unlink(temp.c_str());
+  if (code) {
+    host::removeFile(temp);
     noteHostChange(temp);
     return code;
   }
@@ -286,7 +194,7 @@ ErrorCode PosixFileSystem::moveFile(const std::string& source, const std::string
   }
   if (from.isDir && destination.compare(0, from.host.size() + 1, from.host + "/") == 0)
     return err::kSharingViolation;
-  if (std::rename(from.host.c_str(), destination.c_str()) != 0) return fromErrno(errno);
+  if (ErrorCode code = host::replace(from.host, destination)) return code;
   noteHostChange(from.host);
   noteHostChange(destination);
   s_.attributes.rename(from.host, destination);
@@ -298,9 +206,7 @@ ErrorCode PosixFileSystem::readFile(const std::string& path, std::string& data) 
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (!e.exists) return err::kFileNotFound;
   if (e.isDir) return err::kAccessDenied;
-  ErrorCode code;
-  readHost(e.host, data, code);
-  return code;
+  return host::readFile(e.host, data);
 }
 
 ErrorCode PosixFileSystem::writeFile(const std::string& path, const std::string& data) {
@@ -317,14 +223,14 @@ ErrorCode PosixFileSystem::writeFile(const std::string& path, const std::string&
   // Written beside the target, flushed, and renamed over it in one step: until the new bytes are
   // complete on the disk the old file stays whole, whenever the program or the machine stops.
   const std::string temp = e.host + kReplaceSuffix;
-  ErrorCode written = writeHost(temp, data);
-  if (written == err::kSuccess && std::rename(temp.c_str(), e.host.c_str()) != 0) written = fromErrno(errno);
+  ErrorCode written = host::writeFile(temp, data, true);
+  if (written == err::kSuccess) written = host::replace(temp, e.host);
   if (written) {
-    ::unlink(temp.c_str());
+    host::removeFile(temp);
     noteHostChange(temp);
     return written;
   }
-  syncFolder(e.parentHost);
+  host::syncFolder(e.parentHost);
   noteHostChange(temp);
   noteHostChange(e.host);
   s_.attributes.set(e.host, bits | attr::kArchive);
@@ -336,10 +242,10 @@ ErrorCode PosixFileSystem::stamp(const std::string& path, FileStamp& out) {
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (!e.exists) return err::kFileNotFound;
   if (e.isDir) return err::kAccessDenied;
-  struct stat st;
-  if (::stat(e.host.c_str(), &st) != 0) return fromErrno(errno);
-  out.size = static_cast<std::uint64_t>(st.st_size);
-  out.lastWrite = hostWriteTime(st);
+  const host::Status st = host::status(e.host);
+  if (!st.exists) return err::kFileNotFound;
+  out.size = st.size;
+  out.lastWrite = st.lastWrite;
   return err::kSuccess;
 }
 
@@ -348,15 +254,7 @@ ErrorCode PosixFileSystem::setLastWriteTime(const std::string& path, FileTime ti
   if (ErrorCode code = s_.locate(path, e)) return code;
   if (!e.exists) return err::kFileNotFound;
   if (!e.isDir && (s_.attributes.get(e.host, false) & attr::kReadOnly)) return err::kAccessDenied;
-  std::int64_t sec, nsec;
-  fromFileTime(time, sec, nsec);
-  struct timespec times[2];
-  times[0].tv_nsec = UTIME_OMIT;
-  times[0].tv_sec = 0;
-  times[1].tv_sec = static_cast<time_t>(sec);
-  times[1].tv_nsec = static_cast<long>(nsec);
-  if (::utimensat(AT_FDCWD, e.host.c_str(), times, 0) != 0) return fromErrno(errno);
-  return err::kSuccess;
+  return host::setWriteTime(e.host, time);
 }
 
 // ---- drives ----
@@ -371,10 +269,7 @@ ErrorCode PosixFileSystem::freeSpace(const std::string& rootPath, std::uint64_t&
     freeBytes = it->second;
     return err::kSuccess;
   }
-  struct statvfs vfs;
-  if (::statvfs(drive.c_str(), &vfs) != 0) return fromErrno(errno);
-  freeBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
-  return err::kSuccess;
+  return host::freeSpace(drive, freeBytes);
 }
 
 ErrorCode PosixFileSystem::freeSpaceExtended(const std::string& rootPath, std::uint64_t& freeBytes) {

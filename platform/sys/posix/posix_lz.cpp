@@ -1,47 +1,9 @@
-// LZ (SZDD) expansion with libmspack; files that are not compressed are copied as they are.
-#include <mspack.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <memory>
-
+// LZ (SZDD) expansion; files that are not compressed are copied as they are.
 #include "platform/sys/posix/cp932.h"
 #include "platform/sys/posix/posix_services.h"
+#include "platform/sys/posix/szdd.h"
 
 namespace plat::posix {
-namespace {
-
-constexpr ErrorCode kInvalidData = 13;
-
-struct Decompressor {
-  Decompressor() : d(mspack_create_szdd_decompressor(nullptr)) {}
-  ~Decompressor() {
-    if (d) mspack_destroy_szdd_decompressor(d);
-  }
-  msszdd_decompressor* d;
-};
-
-// Opens an SZDD header; null with isCompressed false for a file that is not compressed.
-msszddd_header* openHeader(Decompressor& z, const std::string& host, bool& isCompressed, ErrorCode& code) {
-  isCompressed = false;
-  code = err::kSuccess;
-  if (!z.d) {
-    code = err::kNotEnoughMemory;
-    return nullptr;
-  }
-  msszddd_header* h = z.d->open(z.d, const_cast<char*>(host.c_str()));
-  if (h) {
-    isCompressed = true;
-    return h;
-  }
-  int e = z.d->last_error(z.d);
-  if (e == MSPACK_ERR_OPEN) code = err::kFileNotFound;
-  else if (e == MSPACK_ERR_READ) code = 30;  // the system cannot read from the device
-  else if (e != MSPACK_ERR_SIGNATURE) code = kInvalidData;
-  return nullptr;
-}
-
-}  // namespace
 
 ErrorCode PosixFileSystem::lzExpand(const std::string& source, const std::string& target) {
   HostEntry from, to;
@@ -52,32 +14,12 @@ ErrorCode PosixFileSystem::lzExpand(const std::string& source, const std::string
   if (to.exists && (to.isDir || (s_.attributes.get(to.host, false) & attr::kReadOnly))) return err::kAccessDenied;
   if (!to.exists && !isValidName(to.name)) return err::kInvalidName;
 
-  Decompressor z;
-  bool compressed = false;
-  ErrorCode code;
-  msszddd_header* h = openHeader(z, from.host, compressed, code);
-  if (code) return code;
+  // Any temporary file lies outside the drives, so no half-made file ever shows in a folder.
+  SzddHeader header;
   std::string data;
-  if (compressed) {
-    // Expanded outside the drives, so no half-made file ever shows in a folder.
-    std::string temp = s_.root + "/.expand.tmp";
-    int r = z.d->extract(z.d, h, const_cast<char*>(temp.c_str()));
-    z.d->close(z.d, h);
-    if (r != MSPACK_ERR_OK) {
-      ::unlink(temp.c_str());
-      return r == MSPACK_ERR_WRITE || r == MSPACK_ERR_OPEN ? err::kAccessDenied : kInvalidData;
-    }
-    std::string expanded;
-    FILE* f = std::fopen(temp.c_str(), "rb");
-    if (!f) return err::kAccessDenied;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) expanded.append(buf, n);
-    std::fclose(f);
-    ::unlink(temp.c_str());
-    data.swap(expanded);
-  } else if ((code = readFile(source, data)) != err::kSuccess) {
-    return code;
+  if (ErrorCode code = readSzdd(from.host, s_.root + "/.expand.tmp", header, &data)) return code;
+  if (!header.compressed) {
+    if (ErrorCode code = readFile(source, data)) return code;
   }
   return writeFile(target, data);
 }
@@ -88,13 +30,10 @@ ErrorCode PosixFileSystem::lzExpandedName(const std::string& source, std::string
   if (!from.exists) return err::kFileNotFound;
   name = source;
   if (from.isDir) return err::kSuccess;
-  Decompressor z;
-  bool compressed = false;
-  ErrorCode code;
-  msszddd_header* h = openHeader(z, from.host, compressed, code);
-  if (!compressed) return err::kSuccess;
-  char missing = h->missing_char;
-  z.d->close(z.d, h);
+  SzddHeader header;
+  if (readSzdd(from.host, s_.root + "/.expand.tmp", header, nullptr) != err::kSuccess || !header.compressed)
+    return err::kSuccess;
+  char missing = header.missingChar;
   // Only a final "_" that is a character of its own stands for the stored last character.
   std::size_t last = std::string::npos;
   for (std::size_t i = 0; i < name.size(); i += charLength(name, i)) last = i;

@@ -1,13 +1,10 @@
 // The machine object: its state, the fresh layout of a Japanese Windows, and the test helpers.
 #include "platform/sys/posix/posix_machine.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <stdexcept>
 
 #include "platform/sys/posix/cp932.h"
+#include "platform/sys/posix/host_system.h"
 #include "platform/sys/posix/posix_services.h"
 
 namespace plat {
@@ -77,9 +74,10 @@ void makeHostDirs(const std::string& path) {
   for (std::size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || (path[i] == '/' && i > 0)) {
       prefix = path.substr(0, i);
-      if (::mkdir(prefix.c_str(), 0755) == 0)
+      ErrorCode code = posix::host::makeFolder(prefix);
+      if (code == err::kSuccess)
         posix::noteHostChange(prefix);
-      else if (errno != EEXIST)
+      else if (code != err::kAlreadyExists && !posix::hostIsDir(prefix))
         throw std::runtime_error("cannot create " + prefix);
     }
   }
@@ -159,7 +157,7 @@ void PosixMachine::putFolder(const std::string& path) {
     if (posix::resolveHost(state_->root, prefix, e) != err::kSuccess || (e.exists && !e.isDir))
       throw std::runtime_error("cannot create folder " + path);
     if (!e.exists) {
-      if (::mkdir(e.host.c_str(), 0755) != 0) throw std::runtime_error("cannot create folder " + path);
+      if (posix::host::makeFolder(e.host) != err::kSuccess) throw std::runtime_error("cannot create folder " + path);
       posix::noteHostChange(e.host);
     }
   }
@@ -220,13 +218,7 @@ void collect(const std::string& hostDir, const std::string& windowsDir, MachineS
       collect(full, path + "\\", out);
     } else {
       std::string data;
-      FILE* f = std::fopen(full.c_str(), "rb");
-      if (f) {
-        char buf[65536];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-        std::fclose(f);
-      }
+      posix::host::readFile(full, data);
       out.files[path] = data;
     }
   }

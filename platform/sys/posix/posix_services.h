@@ -101,7 +101,5 @@ class PosixSystemInfo : public SystemInfo {
 // FILETIME <-> host time.
 FileTime toFileTime(std::int64_t seconds, std::int64_t nanoseconds);
 void fromFileTime(FileTime time, std::int64_t& seconds, std::int64_t& nanoseconds);
-// errno of a failed host call -> the system's error code.
-ErrorCode fromErrno(int error);
 
 }  // namespace plat::posix

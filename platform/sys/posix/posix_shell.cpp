@@ -1,8 +1,7 @@
 // The shell service: special folders from the layout, real shell-link files, and a journal of
 // the requests that leave no file behind (open a program or document, notifications, restart).
-#include <sys/stat.h>
-
 #include "platform/sys/posix/cp932.h"
+#include "platform/sys/posix/host_system.h"
 #include "platform/sys/posix/posix_services.h"
 #include "platform/sys/posix/shell_link_format.h"
 
@@ -51,13 +50,12 @@ ErrorCode PosixShell::createShellLink(const std::string& linkPath, const ShellLi
     WinPath linkFolder = linkParsed;
     if (!linkFolder.parts.empty()) linkFolder.parts.pop_back();
     relative = relativePath(linkFolder, targetParsed);
-    struct stat st;
-    if (resolveHost(s_.root, targetParsed, target) == err::kSuccess && target.exists &&
-        ::stat(target.host.c_str(), &st) == 0) {
+    if (resolveHost(s_.root, targetParsed, target) == err::kSuccess && target.exists) {
+      const host::Status st = host::status(target.host);
       std::uint32_t bits = s_.attributes.get(target.host, target.isDir);
       facts.attributes = target.isDir ? (bits | attr::kDirectory) : (bits ? bits : attr::kNormal);
-      facts.size = target.isDir ? 0 : static_cast<std::uint32_t>(st.st_size);
-      facts.writeTime = toFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+      facts.size = target.isDir ? 0 : static_cast<std::uint32_t>(st.size);
+      facts.writeTime = st.lastWrite;
     }
   }
   std::string bytes;

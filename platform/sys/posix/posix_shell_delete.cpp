@@ -2,11 +2,7 @@
 // and folders alike (folders go with their contents) in the folder and in every sub-folder.
 // Read-only, hidden and system entries are deleted too: with no confirmation asked, the shell
 // removes them as it does any other entry.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "platform/sys/posix/host_system.h"
 #include "platform/sys/posix/posix_services.h"
 #include "platform/sys/posix/wildcard.h"
 
@@ -23,9 +19,9 @@ ErrorCode PosixFileSystem::deleteTree(const HostEntry& entry, const std::string&
       child.isDir = hostIsDir(child.host);
       if (ErrorCode code = deleteTree(child, windowsPath + "\\" + cp932)) return code;
     }
-    if (::rmdir(entry.host.c_str()) != 0) return fromErrno(errno);
-  } else if (::unlink(entry.host.c_str()) != 0) {
-    return fromErrno(errno);
+    if (ErrorCode code = host::removeFolder(entry.host)) return code;
+  } else if (ErrorCode code = host::removeFile(entry.host)) {
+    return code;
   }
   noteHostChange(entry.host);
   s_.attributes.erase(entry.host);

@@ -1,8 +1,7 @@
 // The system-information service: values from the layout, the machine's mutex set, string
-// mappings, messages, and ELF shared objects named *.DLL standing in for libraries.
-#include <dlfcn.h>
-
+// mappings, messages, and the host's libraries standing in for the machine's.
 #include "platform/sys/posix/cp932.h"
+#include "platform/sys/posix/host_system.h"
 #include "platform/sys/posix/posix_services.h"
 #include "platform/sys/posix/text_maps.h"
 
@@ -68,17 +67,7 @@ LibraryCallStatus PosixSystemInfo::callExport(const std::string& libraryPath, co
   HostEntry entry;
   if (s_.locate(libraryPath, entry) != err::kSuccess || !entry.exists || entry.isDir)
     return LibraryCallStatus::LoadFailed;
-  void* handle = ::dlopen(entry.host.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) return LibraryCallStatus::LoadFailed;
-  void* symbol = ::dlsym(handle, exportName.c_str());
-  if (!symbol) {
-    ::dlclose(handle);
-    return LibraryCallStatus::ExportMissing;
-  }
-  using Export = std::int32_t (*)();
-  result = reinterpret_cast<Export>(symbol)();
-  ::dlclose(handle);
-  return LibraryCallStatus::Called;
+  return host::callExport(entry.host, exportName, result);
 }
 
 bool PosixSystemInfo::playSound(const std::string& path) {

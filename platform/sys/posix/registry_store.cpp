@@ -2,13 +2,8 @@
 // are), stable (keys in the system's order, values in writing order) and keeps every byte.
 #include "platform/sys/posix/registry_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -158,36 +153,20 @@ bool parseValue(const std::string& line, std::string& name, RegValue& value) {
 
 }  // namespace
 
-FileIdentity FileIdentity::of(const std::string& path) {
-  FileIdentity id;
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return id;
-  id.present = true;
-  id.device = st.st_dev;
-  id.inode = st.st_ino;
-  id.size = static_cast<unsigned long long>(st.st_size);
-  id.seconds = st.st_mtim.tv_sec;
-  id.nanoseconds = st.st_mtim.tv_nsec;
-  return id;
-}
-
 RegistryStore::RegistryStore(std::string file) : file_(std::move(file)) { load(); }
 
 void RegistryStore::load() {
   std::map<RegRoot, RegKey> roots;
   for (const auto& [root, name] : kRootNames) roots[root].name = name;
-  seen_ = FileIdentity::of(file_);
-  std::ifstream in(file_, std::ios::binary);
-  if (in) {
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!parse(buffer.str(), roots)) throw std::runtime_error("registry file cannot be read: " + file_);
-  }
+  seen_ = host::identity(file_);
+  std::string text;
+  if (host::readFile(file_, text) == err::kSuccess && !parse(text, roots))
+    throw std::runtime_error("registry file cannot be read: " + file_);
   roots_ = std::move(roots);
 }
 
 void RegistryStore::refresh() {
-  if (!(FileIdentity::of(file_) == seen_)) load();
+  if (host::identity(file_) != seen_) load();
 }
 
 RegKey* RegistryStore::find(RegRoot root, const std::string& path, bool create) {
@@ -228,14 +207,10 @@ std::string RegistryStore::text() {
 void RegistryStore::save() {
   std::string tmp = file_ + ".new";
   std::string data = text();
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) throw std::runtime_error("registry file cannot be written: " + file_);
   // Written aside and renamed over the old file, so a reader never sees half a registry.
-  bool ok = ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-  ::close(fd);
-  if (!ok || std::rename(tmp.c_str(), file_.c_str()) != 0)
+  if (host::writeFile(tmp, data, false) != err::kSuccess || host::replace(tmp, file_) != err::kSuccess)
     throw std::runtime_error("registry file cannot be written: " + file_);
-  seen_ = FileIdentity::of(file_);
+  seen_ = host::identity(file_);
 }
 
 std::string RegistryStore::serialize(const std::map<RegRoot, RegKey>& roots) {

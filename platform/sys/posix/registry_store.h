@@ -7,21 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sys/posix/host_system.h"
 #include "platform/sys/types.h"
 
 namespace plat::posix {
 
-// Tells whether a side file changed since it was last read or written here.
-struct FileIdentity {
-  unsigned long long device = 0, inode = 0, size = 0;
-  long long seconds = 0, nanoseconds = 0;
-  bool present = false;
-  static FileIdentity of(const std::string& path);
-  bool operator==(const FileIdentity& o) const {
-    return present == o.present && device == o.device && inode == o.inode && size == o.size &&
-           seconds == o.seconds && nanoseconds == o.nanoseconds;
-  }
-};
 
 struct RegKey {
   std::string name;
@@ -53,7 +43,7 @@ class RegistryStore {
 
   std::string file_;
   std::map<RegRoot, RegKey> roots_;
-  FileIdentity seen_;  // the file as last read or written
+  host::Identity seen_;  // the file as last read or written
 };
 
 }  // namespace plat::posix

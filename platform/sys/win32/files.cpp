@@ -10,27 +10,13 @@
 
 namespace plat {
 
+using win32::fromFiletime;
+using win32::Handle;
 using win32::lastError;
 using win32::narrow;
 using win32::wide;
 
 namespace {
-
-FileTime fromFiletime(const FILETIME& ft) {
-  return (static_cast<FileTime>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-}
-
-// Closes a file handle when it goes out of scope.
-struct Handle {
-  HANDLE h;
-  explicit Handle(HANDLE v) : h(v) {}
-  ~Handle() {
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
-  bool ok() const { return h != INVALID_HANDLE_VALUE; }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-};
 
 // The LZ library takes ANSI paths only. A path whose characters the ANSI code page cannot carry
 // is handed over by its short (8.3) name, which is plain ASCII; none of the two gives kInvalidName.

@@ -36,6 +36,16 @@ bool narrowExactly(const std::wstring& text, std::string& out) {
   return !lossy;
 }
 
+bool wideExactly(const std::string& cp932, std::wstring& out) {
+  out.clear();
+  if (cp932.empty()) return true;
+  const int size = static_cast<int>(cp932.size());
+  int n = MultiByteToWideChar(kTextCodePage, MB_ERR_INVALID_CHARS, cp932.data(), size, nullptr, 0);
+  if (n <= 0) return false;
+  out.assign(static_cast<size_t>(n), L'\0');
+  return MultiByteToWideChar(kTextCodePage, MB_ERR_INVALID_CHARS, cp932.data(), size, &out[0], n) == n;
+}
+
 std::string narrowPath(const std::wstring& path) {
   std::string out;
   if (narrowExactly(path, out)) return out;

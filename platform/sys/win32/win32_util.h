@@ -18,6 +18,8 @@ inline std::string narrow(const std::wstring& text) { return narrow(text.data(),
 inline std::string narrow(const wchar_t* text) { return narrow(text, wcslen(text)); }
 // False when a character has no code page 932 form (the result then holds "?" for it).
 bool narrowExactly(const std::wstring& text, std::string& out);
+// False when the bytes are not code page 932 text (a lone lead byte, an unassigned pair).
+bool wideExactly(const std::string& cp932, std::wstring& out);
 // A path from the system in code page 932; a path that code page 932 cannot spell (a user name
 // with accented letters, say) is given by its short name, which can.
 std::string narrowPath(const std::wstring& path);
@@ -33,6 +35,22 @@ inline ErrorCode fromHresult(HRESULT hr) {
   if (HRESULT_FACILITY(hr) == FACILITY_WIN32) return static_cast<ErrorCode>(HRESULT_CODE(hr));
   return static_cast<ErrorCode>(hr);
 }
+
+inline FileTime fromFiletime(const FILETIME& ft) {
+  return (static_cast<FileTime>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+// Closes a file handle when it goes out of scope.
+struct Handle {
+  HANDLE h;
+  explicit Handle(HANDLE v) : h(v) {}
+  ~Handle() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  bool ok() const { return h != INVALID_HANDLE_VALUE; }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+};
 
 // The one place where an export found at run time gets its type. Fn must be a pointer type that
 // names its calling convention (WINAPI / STDAPICALLTYPE); the cast goes through the generic

@@ -1,4 +1,5 @@
-// The contract tests' machine on Linux: a fresh PosixMachine in a scratch folder.
+// The contract tests' machine: a fresh PosixMachine in a scratch folder (on Linux, and on Windows,
+// where the dry run's program keeps its machine).
 #include "tests/platform/sys/test_machine.h"
 #include "tests/support/scratch_machine.h"
 

@@ -37,6 +37,8 @@ class Win32TestMachine : public TestMachine {
     std::string temp = services_.system.tempDirectory();
     if (!temp.empty() && temp.back() == '\\') temp.pop_back();
     folder_ = temp + "\\PaginaSys" + tag;
+    // Wine gives a new run the same process ids: what a killed earlier run left goes first.
+    removeTree(wideOf(folder_));
     services_.files.createDirectory(folder_);
     key_ = "Software\\PaginaTests\\" + tag;
     services_.registry.deleteKeyTree(RegRoot::CurrentUser, key_);
@@ -44,6 +46,8 @@ class Win32TestMachine : public TestMachine {
   }
   ~Win32TestMachine() override {
     for (auto& held : locks_) CloseHandle(held.second);
+    // A folder that is the process's current one cannot be removed.
+    services_.files.setCurrentDirectory(services_.system.tempDirectory());
     services_.system.releaseNamedMutex();
     removeTree(wideOf(folder_));
     services_.registry.deleteKeyTree(RegRoot::CurrentUser, key_);

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_machine.h"
 #include "tools/setupsim/dry_run.h"
 
 namespace {
@@ -37,15 +37,30 @@ std::string Script(const std::vector<std::string>& lines) {
 
 class DryRunTest : public ::testing::Test {
  protected:
+  // A folder of the test's own, with a Japanese name: the media and the machine root lie below
+  // it, so every host path the dry run uses is one that needs more than ASCII (UTF-8 everywhere).
+  void SetUp() override {
+    std::random_device seed;
+    fs::path dir;
+    do dir = fs::temp_directory_path() / fs::u8path(u8"setupsim-試験-" + std::to_string(seed() % 1000000));
+    while (!fs::create_directory(dir));
+    root_ = dir.u8string();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(fs::u8path(root_), ec);
+  }
+
   // Writes files (names in UTF-8; contents as given) into a folder of the test.
   std::string Folder(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files) {
-    fs::path dir = fs::path(root_) / name;
-    fs::create_directories(dir);
+    const std::string dir = root_ + "/" + name;
+    fs::create_directories(fs::u8path(dir));
     for (const auto& [file, bytes] : files) {
-      fs::create_directories((dir / file).parent_path());
-      std::ofstream(dir / file, std::ios::binary) << bytes;
+      const fs::path path = fs::u8path(dir + "/" + file);
+      fs::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary) << bytes;
     }
-    return dir.string();
+    return dir;
   }
 
   Report Run(setupsim::Options o) {
@@ -53,8 +68,7 @@ class DryRunTest : public ::testing::Test {
     return setupsim::RunDryRun(o, root_ + "/scratch" + std::to_string(scratch_));
   }
 
-  testsupport::ScratchFolder folder_{"setupsim-test"};
-  const std::string root_ = folder_.path();
+  std::string root_;
   int scratch_ = 0;
 };
 

@@ -1,7 +1,9 @@
 """setupsim --json is one valid JSON document that says what the tree says: a small two-disk
 medium with a compressed file, a shortcut, a registry value left behind and an association.
 
-    test_json.py <setupsim program>
+    test_json.py [<emulator>] <setupsim program>
+
+A Windows program (run through the emulator, Wine) gets the medium's paths as Windows paths.
 """
 import json
 import os
@@ -25,8 +27,29 @@ def szdd(text, last):
     return out
 
 
+def make_medium(d):
+    """The two disks in folder d (disk 1 with a Japanese name); returns their folders."""
+    disk1, disk2 = os.path.join(d, 'ディスク1'), os.path.join(d, 'DISK2')
+    os.makedirs(disk1)
+    os.makedirs(disk2)
+    for folder, name, data in ((disk1, 'SETUP.INI', SCRIPT), (disk1, 'A.TXT', b'abc'),
+                               (disk2, 'B.TX_', szdd(b'hello, disk two', b'T'))):
+        with open(os.path.join(folder, name), 'wb') as f:
+            f.write(data)
+    return disk1, disk2
+
+
+def host_path(command, path):
+    """A path as the program takes it: under Wine, drive Z: is the root of this computer."""
+    return 'Z:' + os.path.abspath(path).replace('/', '\\') if command[-1].lower().endswith('.exe') else path
+
+
+def run_setupsim(command, *arguments):
+    return subprocess.run(command + list(arguments), capture_output=True, timeout=300)
+
+
 def main():
-    program = sys.argv[1]
+    program = sys.argv[1:]
     problems = []
 
     def check(condition, message):
@@ -34,20 +57,14 @@ def main():
             problems.append(message)
 
     with tempfile.TemporaryDirectory() as d:
-        disk1, disk2 = os.path.join(d, 'ディスク1'), os.path.join(d, 'DISK2')
-        os.makedirs(disk1)
-        os.makedirs(disk2)
-        for folder, name, data in ((disk1, 'SETUP.INI', SCRIPT), (disk1, 'A.TXT', b'abc'),
-                                   (disk2, 'B.TX_', szdd(b'hello, disk two', b'T'))):
-            with open(os.path.join(folder, name), 'wb') as f:
-                f.write(data)
-        run = subprocess.run([program, '--json', os.path.join(disk1, 'SETUP.INI'), '--disk', disk2],
-                             capture_output=True, timeout=300)
-        tree = subprocess.run([program, os.path.join(disk1, 'SETUP.INI'), '--disk', disk2],
-                              capture_output=True, timeout=300)
+        disk1, disk2 = make_medium(d)
+        script, disk2 = host_path(program, os.path.join(disk1, 'SETUP.INI')), host_path(program, disk2)
+        run = run_setupsim(program, '--json', script, '--disk', disk2)
+        tree = run_setupsim(program, '--lang', 'en', script, '--disk', disk2)
     check(run.returncode == 1, f'status {run.returncode} (a value is left behind: 1 expected)')
     doc = json.loads(run.stdout.decode('utf-8'))
-    text = tree.stdout.decode('utf-8')
+    # The tree is UTF-8 on Linux, CP932 (a Japanese console's) on Windows.
+    text = tree.stdout.decode('cp932' if program[-1].lower().endswith('.exe') else 'utf-8')
     app = 'C:\\Program Files\\Sample\\'
     install, uninstall = doc['install'], doc['uninstall']
     check(doc['disks'][0].endswith('ディスク1'), f'disks {doc["disks"]!r}')

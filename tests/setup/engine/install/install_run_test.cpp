@@ -700,24 +700,36 @@ TEST_F(InstallRunTest, AFolderTypedWithSlashesIsRecordedWithBackslashes) {
   EXPECT_EQ(ReadProfileValue("SAMPLE01", "Folder", "", "C:\\WINDOWS\\VOSET98.INI"), "C:\\Apps\\X\\");
 }
 
-// An empty entry name would write onto the system's list of programs itself: nothing is written
-// there, and the failure is shown.
+// An empty entry name would write onto the system's list of programs itself, a nested one makes a
+// key no uninstall removes: nothing is written there, and the failure is shown.
 TEST_F(InstallRunTest, AnEmptyEntryNameLeavesTheUninstallListAlone) {
   const std::string list = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-  for (const char* script : {"[Title]\r\nUnSetupKey=\r\n", ""}) {
-    SCOPED_TRACE(script);
+  struct Case {
+    const char* script;
+    std::string logged;  // the key named in the log, after the list
+  } cases[] = {
+      {"[Title]\r\nUnSetupKey=\r\n", "\\"},
+      {"", "\\"},  // no key and an empty uninstall title
+      {"[Title]\r\nUnSetupKey=\\\r\n", "\\\\"},
+      {"[Title]\r\nUnSetupKey=..\r\n", "\\.."},
+      {"[Title]\r\nUnSetupKey=Maker\\Sample\r\n", "\\Maker\\Sample"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
     TearDown();
     SetUp();
     ASSERT_EQ(sys().registry.createKey(plat::RegRoot::LocalMachine, list), 0u);
-    if (!*script) G().startup.UnSetupTitle = "";  // the entry name defaults to the uninstall title
-    Script(script);
+    if (!*c.script) G().startup.UnSetupTitle = "";  // the entry name defaults to the uninstall title
+    Script(c.script);
     answers = {mb::kIdYes};
     Run();
-    std::vector<std::string> values;
+    std::vector<std::string> values, keys;
     ASSERT_EQ(sys().registry.listValues(plat::RegRoot::LocalMachine, list, values), 0u);
     EXPECT_TRUE(values.empty()) << values.size();
+    ASSERT_EQ(sys().registry.listSubKeys(plat::RegRoot::LocalMachine, list, keys), 0u);
+    EXPECT_TRUE(keys.empty()) << keys.size();
     EXPECT_EQ(windows.details,
-              "<Registry> HKEY_LOCAL_MACHINE\\" + list + "\\\r\n" + SystemErrorText(1010) + "\r\n");
+              "<Registry> HKEY_LOCAL_MACHINE\\" + list + c.logged + "\r\n" + SystemErrorText(1010) + "\r\n");
     EXPECT_TRUE(RecordExists());
   }
 }

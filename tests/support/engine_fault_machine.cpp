@@ -1,0 +1,132 @@
+#include "tests/support/engine_fault_machine.h"
+
+#include "setup/support/globals.h"
+
+namespace setup::testing {
+
+void EngineFaultMachine::SetUp() {
+  machine_ = plat::testing::makeTestMachine();
+  faulty_ = std::make_unique<plat::FaultyServices>(machine_->services());
+  services_ = std::make_unique<plat::Services>(faulty_->services());
+  root_ = machine_->scratchFolder() + "\\";
+  const std::string key = machine_->scratchKey();
+  entry_ = "PaginaFaults_" + key.substr(key.rfind('\\') + 1);
+  raw().registry.deleteKeyTree(plat::RegRoot::LocalMachine, entryKey());
+  boxes.clear();
+  answers.clear();
+  ResetGlobals(*services_, [this](const std::string& text, const std::string& caption, std::uint32_t flags) {
+    boxes.push_back({text, caption, flags});
+    if (boxes.size() > 200) return 2;  // a run that keeps asking is a fault: cancel it
+    if (!answers.empty()) {
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    return (flags & mb::kButtonMask) == mb::kYesNo ? mb::kIdYes : mb::kIdOk;
+  });
+
+  FolderTable& f = G().folders;
+  f.WindowsFolder = windowsFolder();
+  f.SystemFolder = windowsFolder() + "SYSTEM32\\";
+  f.TempFolder = windowsFolder() + "TEMP\\";
+  f.ProgramFilesFolder = root_ + "Program Files\\";
+  f.BootDrive = root_.substr(0, 3);
+  f.SourceDrive = root_.substr(0, 3);
+  const std::string menu = root_ + "Start Menu\\";
+  f.StartMenuFolder = menu;
+  f.ProgramsFolder = menu + "Programs\\";
+  f.StartupFolder = menu + "Programs\\Startup\\";
+  f.DesktopFolder = root_ + "Desktop\\";
+  f.SendToFolder = root_ + "SendTo\\";
+  f.CommonStartMenuFolder = f.StartMenuFolder;
+  f.CommonProgramsFolder = f.ProgramsFolder;
+  f.CommonStartupFolder = f.StartupFolder;
+  f.CommonDesktopFolder = f.DesktopFolder;
+  for (const std::string* folder : {&f.SystemFolder, &f.TempFolder, &f.ProgramFilesFolder, &f.StartupFolder,
+                                    &f.DesktopFolder, &f.SendToFolder})
+    putFolder(*folder);
+  putFolder(workFolder());
+}
+
+void EngineFaultMachine::TearDown() {
+  if (requireFired) {
+    EXPECT_EQ(plan().unfired(), "");
+  }
+  raw().registry.deleteKeyTree(plat::RegRoot::LocalMachine, entryKey());
+  services_.reset();
+  faulty_.reset();
+  machine_.reset();
+}
+
+void EngineFaultMachine::putFolder(const std::string& folder) {
+  // Each missing parent in turn, from the scratch folder down; a CP932 trail byte is no "\\".
+  for (std::size_t at = root_.size(); at <= folder.size(); ++at) {
+    const auto c = static_cast<unsigned char>(at < folder.size() ? folder[at] : 0);
+    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+      ++at;
+      continue;
+    }
+    if (at == folder.size() || folder[at] == '\\') {
+      const std::string part = folder.substr(0, at);
+      std::uint32_t a = 0;
+      if (raw().files.getAttributes(part, a) != 0) {
+        ASSERT_EQ(raw().files.createDirectory(part), 0u) << part;
+      }
+    }
+  }
+}
+
+void EngineFaultMachine::put(const std::string& path, const std::string& bytes) {
+  putFolder(path.substr(0, path.rfind('\\')));
+  ASSERT_EQ(raw().files.writeFile(path, bytes), 0u) << path;
+}
+
+std::string EngineFaultMachine::read(const std::string& path) {
+  std::string data;
+  EXPECT_EQ(raw().files.readFile(path, data), 0u) << path;
+  return data;
+}
+
+bool EngineFaultMachine::exists(const std::string& path) {
+  std::uint32_t a = 0;
+  return raw().files.getAttributes(path, a) == 0;
+}
+
+bool EngineFaultMachine::fileExists(const std::string& path) {
+  std::uint32_t a = 0;
+  return raw().files.getAttributes(path, a) == 0 && (a & plat::attr::kDirectory) == 0;
+}
+
+std::vector<std::string> EngineFaultMachine::names(const std::string& folder) {
+  std::vector<plat::DirEntry> entries;
+  std::vector<std::string> out;
+  if (raw().files.findFiles(folder + "*", entries) != 0) return out;
+  for (const plat::DirEntry& e : entries)
+    if (e.name != "." && e.name != "..") out.push_back(e.name);
+  return out;
+}
+
+void EngineFaultMachine::prepareInstall(const std::string& script) {
+  StartupValues& sv = G().startup;
+  sv.SetupMode = "SETUP";
+  sv.ProgramFolder = disk();
+  sv.WorkFolder = workFolder();
+  sv.ScriptPath = workFolder() + "SETUP.INI";
+  sv.SetupSpeed = 1;
+  sv.SetupTitle = sv.UnSetupTitle = entry_;
+  sv.ProgramID = entry_;
+  put(disk() + "SETUP.EXE", "setup program");
+  put(sv.ScriptPath, script);
+}
+
+void EngineFaultMachine::prepareUninstall(const std::string& record) {
+  StartupValues& sv = G().startup;
+  sv.SetupMode = "UNSETUP";
+  sv.WorkFolder = workFolder();
+  sv.ScriptPath = workFolder() + "UNSETUP.INI";
+  sv.RecordPath = app() + "UNSETUP.INI";
+  put(sv.RecordPath, record);
+  put(sv.ScriptPath, record);
+}
+
+}  // namespace setup::testing
