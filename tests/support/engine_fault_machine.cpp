@@ -4,26 +4,19 @@
 
 namespace setup::testing {
 
-void EngineFaultMachine::SetUp() {
+void EngineFaultMachine::Start() {
   machine_ = plat::testing::makeTestMachine();
   faulty_ = std::make_unique<plat::FaultyServices>(machine_->services());
   services_ = std::make_unique<plat::Services>(faulty_->services());
   root_ = machine_->scratchFolder() + "\\";
   const std::string key = machine_->scratchKey();
-  entry_ = "PaginaFaults_" + key.substr(key.rfind('\\') + 1);
-  raw().registry.deleteKeyTree(plat::RegRoot::LocalMachine, entryKey());
-  boxes.clear();
-  answers.clear();
-  ResetGlobals(*services_, [this](const std::string& text, const std::string& caption, std::uint32_t flags) {
-    boxes.push_back({text, caption, flags});
-    if (boxes.size() > 200) return 2;  // a run that keeps asking is a fault: cancel it
-    if (!answers.empty()) {
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    }
-    return (flags & mb::kButtonMask) == mb::kYesNo ? mb::kIdYes : mb::kIdOk;
-  });
+  const std::string tag = key.substr(key.rfind('\\') + 1);
+  entry_ = "PaginaFaults_" + tag;
+  extension_ = "pf" + tag;
+  RemoveRegistryTraces();
+  boxes = testsupport::MessageBoxScript{};
+  boxes.answerQuestions(mb::kIdYes);
+  ResetGlobals(*services_, boxes.handler());
 
   FolderTable& f = G().folders;
   f.WindowsFolder = windowsFolder();
@@ -48,14 +41,21 @@ void EngineFaultMachine::SetUp() {
   putFolder(workFolder());
 }
 
-void EngineFaultMachine::TearDown() {
+void EngineFaultMachine::Finish() {
   if (requireFired) {
     EXPECT_EQ(plan().unfired(), "");
   }
-  raw().registry.deleteKeyTree(plat::RegRoot::LocalMachine, entryKey());
+  RemoveRegistryTraces();
   services_.reset();
   faulty_.reset();
   machine_.reset();
+}
+
+// On the real system the registry outlives the machine's folder.
+void EngineFaultMachine::RemoveRegistryTraces() {
+  raw().registry.deleteKeyTree(plat::RegRoot::LocalMachine, entryKey());
+  raw().registry.deleteKeyTree(plat::RegRoot::ClassesRoot, "." + extension_);
+  raw().registry.deleteKeyTree(plat::RegRoot::ClassesRoot, extension_ + "_auto_file");
 }
 
 void EngineFaultMachine::putFolder(const std::string& folder) {
