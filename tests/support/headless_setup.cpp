@@ -24,6 +24,12 @@ void HeadlessSetup::atMain(std::function<void(setup::TfrmMain&)> action) {
   ui->whenModal("frmMain", [action](ui::Form& f) { action(static_cast<setup::TfrmMain&>(f)); });
 }
 
+std::vector<std::string> HeadlessSetup::boxCaptions() const {
+  std::vector<std::string> out;
+  for (const auto& box : ui->transcript().messageBoxes) out.push_back(box.caption);
+  return out;
+}
+
 int HeadlessSetup::run(const std::vector<std::string>& args) { return setup::SetupMain(app(), args, hooks); }
 
 }  // namespace testsupport

@@ -36,6 +36,8 @@ class HeadlessSetup {
   void restart();
 
   ui::Application& app() { return session_->app; }
+  // The captions of the message boxes this start of the program has shown, in order.
+  std::vector<std::string> boxCaptions() const;
 
   ui::headless::HeadlessBackend* ui = nullptr;
   ScratchMachine scratch;

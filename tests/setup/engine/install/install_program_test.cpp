@@ -34,12 +34,6 @@ class InstallProgram : public ::testing::Test, public testsupport::HeadlessSetup
       main.btnEvent.click();
     });
   }
-
-  std::vector<std::string> Captions() {
-    std::vector<std::string> out;
-    for (const auto& b : ui->transcript().messageBoxes) out.push_back(b.caption);
-    return out;
-  }
 };
 
 TEST_F(InstallProgram, RunsOnTheRealWindowsAndShowsItsFailureDetails) {
@@ -77,7 +71,7 @@ TEST_F(InstallProgram, RunsOnTheRealWindowsAndShowsItsFailureDetails) {
   EXPECT_EQ(machine.readFile(kApp + "SAMPLE.EXE"), "program");
   EXPECT_TRUE(machine.fileExists(kApp + "UNSETUP.INI"));
   EXPECT_TRUE(ui->transcript().stuckModals.empty());
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"フォルダ作成", "警告", "完了"}));
+  EXPECT_EQ(boxCaptions(), (std::vector<std::string>{"フォルダ作成", "警告", "完了"}));
   // The run's pauses are virtual: 500 + 1000 at the start; SetupSpeed (400) after phase 1, in
   // phase 2 and after each file (a missing source skips the space check); 500 before the
   // progress window returns after the details.
@@ -106,7 +100,7 @@ TEST_F(InstallProgram, AbortButtonStopsTheRunBeforeTheNextFolder) {
   EXPECT_FALSE(machine.exists("C:\\WINDOWS\\UNVOSET.EXE"));
   EXPECT_TRUE(ui->transcript().stuckModals.empty());
   // No close question: the abort enabled the background window.
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"中断の確認", "中断"}));
+  EXPECT_EQ(boxCaptions(), (std::vector<std::string>{"中断の確認", "中断"}));
 }
 
 }  // namespace

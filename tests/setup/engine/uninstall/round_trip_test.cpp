@@ -52,7 +52,7 @@ class RoundTrip : public ::testing::Test, public testsupport::HeadlessSetup {
     restart();
     script(*ui);
     run(args);
-    for (const auto& b : ui->transcript().messageBoxes) captions_.push_back(b.caption);
+    for (const std::string& caption : boxCaptions()) captions_.push_back(caption);
     for (const auto& m : ui->transcript().stuckModals) stuck_.push_back(m);
     unusedActions_ = ui->pendingModalActions();
   }

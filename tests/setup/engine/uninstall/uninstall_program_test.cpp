@@ -112,8 +112,7 @@ TEST_F(UninstallProgram, FailureDetailsWaitForContinue) {
   EXPECT_TRUE(machine.fileExists(kSys + "SMPB.DLL"));
   EXPECT_TRUE(machine.fileExists(kApp + "OPEN.LOG"));
   EXPECT_FALSE(machine.fileExists(kApp + "SAMPLE.EXE"));
-  std::vector<std::string> captions;
-  for (const auto& b : ui->transcript().messageBoxes) captions.push_back(b.caption);
+  const std::vector<std::string> captions = boxCaptions();
   ASSERT_GE(captions.size(), 2u);
   EXPECT_EQ(captions[captions.size() - 2], "警告");
   EXPECT_EQ(captions.back(), "完了");

@@ -69,7 +69,8 @@ TEST_F(UninstallRunTest, DecisionForOneRecordedFile) {
   };
   const std::vector<Case> cases = {
       {"shared count 2 is lowered to 1 and the file stays", kSys + "SHR.DAT", ",/S", 2, "", mb::kIdNo, true, 1, 0, {}},
-      {"a count without /S belongs to others even with /F", kSys + "OTHER.DAT", ",/F", 1, "", mb::kIdYes, true, 1, 0, {}},
+      {"a count without /S belongs to others even with /F", kSys + "OTHER.DAT", ",/F", 1, "", mb::kIdYes, true, 1, 0,
+       {}},
       {"/R/W/S: the /S lies outside the window", kSys + "RWS.DAT", ",/R/W/S", 1, "", mb::kIdYes, true, 1, 0, {}},
       {"count reaching zero asks; Yes deletes", kSys + "ZERO.DAT", ",/S", 1, "Yes", mb::kIdNo, false, -1, 1, {}},
       {"count reaching zero asks; No keeps", kSys + "ZERO.DAT", ",/S", 1, "No", mb::kIdNo, true, -1, 1, {}},
@@ -83,8 +84,8 @@ TEST_F(UninstallRunTest, DecisionForOneRecordedFile) {
        mb::kIdYes, false, -1, 0, {kConfirmCaption, kComponentError}},
       {"component in the System folder answered No", kSys + "LIB.OCX", "", -1, "", mb::kIdNo, true, -1, 0,
        {kConfirmCaption}},
-      {"component in the setup folder: unregistered and deleted unasked", kApp + "APP.DLL", "", -1, "", mb::kIdNo, false,
-       -1, 0, {kComponentError}},
+      {"component in the setup folder: unregistered and deleted unasked", kApp + "APP.DLL", "", -1, "", mb::kIdNo,
+       false, -1, 0, {kComponentError}},
       {"plain file", kApp + "SAMPLE.EXE", "", -1, "", mb::kIdNo, false, -1, 0, {}},
   };
   for (const auto& c : cases) {
