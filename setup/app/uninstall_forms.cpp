@@ -1,5 +1,8 @@
 // The uninstall run on the shell's forms: the main window, the progress window, the four-way
 // dialog and the background.
+#include <cstdint>
+#include <string>
+
 #include "platform/ui/application.h"
 #include "setup/app/forms_runs.h"
 #include "setup/engine/uninstall_run.h"
