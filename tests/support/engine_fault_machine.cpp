@@ -1,5 +1,6 @@
 #include "tests/support/engine_fault_machine.h"
 
+#include "platform/sys/cp932_chars.h"
 #include "setup/support/globals.h"
 
 namespace setup::testing {
@@ -60,12 +61,8 @@ void EngineFaultMachine::RemoveRegistryTraces() {
 
 void EngineFaultMachine::putFolder(const std::string& folder) {
   // Each missing parent in turn, from the scratch folder down; a CP932 trail byte is no "\\".
-  for (std::size_t at = root_.size(); at <= folder.size(); ++at) {
-    const auto c = static_cast<unsigned char>(at < folder.size() ? folder[at] : 0);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-      ++at;
-      continue;
-    }
+  for (std::size_t at = root_.size(); at <= folder.size();
+       at += at < folder.size() ? plat::cp932::charLength(folder, at) : 1) {
     if (at == folder.size() || folder[at] == '\\') {
       const std::string part = folder.substr(0, at);
       std::uint32_t a = 0;
