@@ -1,11 +1,9 @@
 // The install run copying 10,000 small files on a POSIX machine against `cp -r` of the same
 // files, and the record phase alone (indexed writer at two sizes against the walk-the-record
 // algorithm). A plain timing program: it prints times and ratios, it asserts nothing.
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,8 @@
 #include "setup/engine/record_writer.h"
 #include "setup/support/globals.h"
 #include "setup/support/uIniFile.h"
+#include "tests/support/scripted_install_windows.h"
+#include "tests/support/setup_machine.h"
 
 namespace {
 
@@ -21,42 +21,15 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-// Windows that only keep the state the run asks for; time does not pass.
-class QuietWindows : public setup::InstallWindows {
- public:
-  std::string FolderText() override { return "C:\\Program Files\\Bench"; }
-  bool OverwriteChecked() override { return true; }
-  bool ShortcutChecked(int) override { return true; }
-  void PrepareMainForRun() override {}
-  void ShowMain() override {}
-  void HideMain() override {}
-  bool MainEnabled() override { return true; }
-  void SetMainModalResult(int) override {}
-  void EnableBackground() override {}
-  void ShowStatus() override {}
-  void HideStatus() override {}
-  void CloseStatus() override {}
-  void SetMessage(const std::string&) override {}
-  void SetAbortEnabled(bool) override {}
-  void ShowProgressFrame(bool) override {}
-  int SetProgressPosition(int p) override { return p; }
-  void SetProgressLabel(const std::string&) override {}
-  void ShowFailureDetails(const std::string&) override {}
-  bool EventButtonEnabled() override { return false; }
-  void ProcessMessages() override {}
-  void Sleep(int) override {}
-};
-
 std::string Name(int i) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "F%05d.DAT", i);
   return buf;
 }
 
-void Prepare(plat::PosixMachine& machine, plat::Services& services) {
-  setup::ResetGlobals(services, [](const std::string&, const std::string&, std::uint32_t flags) {
-    return (flags & 0xF) == setup::mb::kYesNo ? setup::mb::kIdYes : setup::mb::kIdOk;
-  });
+// setup's state as start-up leaves it for an install into C:\Program Files\Bench.
+void Prepare(testsupport::SetupMachine& setup) {
+  setup.boxes.answerQuestions(setup::mb::kIdYes);
   setup::StartupValues& sv = setup::G().startup;
   sv.ProgramFolder = "D:\\";
   sv.WorkFolder = "C:\\WINDOWS\\TEMP\\VSTMP1\\";
@@ -64,19 +37,14 @@ void Prepare(plat::PosixMachine& machine, plat::Services& services) {
   sv.SetupSpeed = 1;
   sv.UnSetupTitle = "Bench";
   sv.ProgramID = "BENCH";
-  setup::FolderTable& f = setup::G().folders;
-  f.WindowsFolder = "C:\\WINDOWS\\";
-  f.SystemFolder = "C:\\WINDOWS\\SYSTEM32\\";
-  f.TempFolder = "C:\\WINDOWS\\TEMP\\";
-  f.ProgramFilesFolder = "C:\\Program Files\\";
-  machine.putFolder(sv.WorkFolder);
-  machine.putFolder("C:\\Program Files\\Bench");
+  setup.machine().putFolder(sv.WorkFolder);
+  setup.machine().putFolder("C:\\Program Files\\Bench");
 }
 
-void InstallVersusCopy(const std::string& root, int files) {
-  plat::PosixMachine machine = plat::PosixMachine::fresh(root + "/install");
-  plat::Services services = machine.services();
-  Prepare(machine, services);
+void InstallVersusCopy(int files) {
+  testsupport::SetupMachine setup;
+  Prepare(setup);
+  plat::PosixMachine& machine = setup.machine();
   std::string script = "[CopyFile]\r\n";
   std::vector<std::pair<std::string, std::string>> medium;
   for (int i = 1; i <= files; ++i) {
@@ -88,13 +56,14 @@ void InstallVersusCopy(const std::string& root, int files) {
   setup::G().startup.ProgramFolder = "D:\\DATA\\";
   machine.putFile(setup::G().startup.ScriptPath, script);
 
-  QuietWindows windows;
+  setup::testing::ScriptedInstallWindows windows;
+  windows.folder = "C:\\Program Files\\Bench";
   auto start = Clock::now();
   setup::InstallRun(windows);
   double install = Seconds(start);
 
   const std::string source = machine.hostPath("D:\\DATA");
-  const std::string target = root + "/cp-target";
+  const std::string target = setup.folder() + "/cp-target";
   start = Clock::now();
   std::string cmd = "cp -r '" + source + "' '" + target + "'";
   if (std::system(cmd.c_str()) != 0) std::printf("cp -r failed\n");
@@ -128,11 +97,10 @@ void WalkRecord(const setup::InstallState& s, const std::string& file) {
   }
 }
 
-void RecordPhase(const std::string& root) {
-  plat::PosixMachine machine = plat::PosixMachine::fresh(root + "/record");
-  plat::Services services = machine.services();
-  Prepare(machine, services);
-  machine.putFolder("C:\\R");
+void RecordPhase() {
+  testsupport::SetupMachine setup;
+  Prepare(setup);
+  setup.machine().putFolder("C:\\R");
   for (int entries : {1000, 10000}) {
     setup::InstallState s = Lists(entries);
     auto start = Clock::now();
@@ -154,11 +122,7 @@ int main(int argc, char** argv) {
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts.push_back(10000);
-  std::string pattern = (std::filesystem::temp_directory_path() / "pagina-install-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  RecordPhase(pattern);
-  for (int files : counts) InstallVersusCopy(pattern + "/" + std::to_string(files), files);
-  std::error_code ignored;
-  std::filesystem::remove_all(pattern, ignored);
+  RecordPhase();
+  for (int files : counts) InstallVersusCopy(files);
   return 0;
 }

@@ -9,8 +9,8 @@
 
 namespace setup {
 
-// What the install run needs of the windows. The shell's forms implement it (install_forms.cpp);
-// tests may script it directly.
+// What the install run needs of the windows. The program's forms implement it
+// (setup/app/install_forms.cpp); tests may script it directly.
 class InstallWindows {
  public:
   virtual ~InstallWindows() = default;
@@ -75,10 +75,9 @@ struct InstallState {
   }
 };
 
-// The whole run on the given windows. Returns when the run ended, stopped or was aborted.
+// The whole run on the given windows, over the program's services. Returns when the run ended,
+// stopped or was aborted.
 void InstallRun(InstallWindows& windows);
-// The run on the shell's forms (the main window's start button calls this).
-void InstallRun();
 
 // Packed local DOS date and time of a file's last write, -1 when the file is missing.
 std::int64_t FileDosDateTime(const std::string& path);

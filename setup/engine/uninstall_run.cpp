@@ -39,12 +39,12 @@ bool Gone(plat::ErrorCode code, const std::string& folder) {
 
 class Run {
  public:
-  explicit Run(uninstall::RunWindows& w) : w_(w) {}
+  explicit Run(UninstallWindows& w) : w_(w) {}
 
-  uninstall::RunOutcome Go() {
+  UninstallOutcome Go() {
     ReadOptions();                                                        // 1
-    w_.enterRunWindows();                                                 // 2
-    w_.showStatus("アンセットアップ(アンインストール)を行っています．．．");  // 3
+    w_.EnterRunWindows();                                                 // 2
+    w_.Announce("アンセットアップ(アンインストール)を行っています．．．");  // 3
     if (!TakeSetupFolder()) {                                             // 4
       out_.stopped = true;
       return out_;
@@ -78,20 +78,20 @@ class Run {
   }
 
   void ReadOptions() {
-    w_.disableOptions();
-    if (w_.optionChecked(0)) {
-      if (w_.optionVisible(1) || w_.optionVisible(2) || w_.optionVisible(3)) {
+    w_.DisableOptions();
+    if (w_.OptionChecked(0)) {
+      if (w_.OptionVisible(1) || w_.OptionVisible(2) || w_.OptionVisible(3)) {
         out_.extraPatterns += "*.INI|";
       } else {
         out_.extraPatterns.clear();
         out_.deleteAll = true;
       }
     }
-    if (w_.optionChecked(1)) out_.extraPatterns += "*.GID|";
+    if (w_.OptionChecked(1)) out_.extraPatterns += "*.GID|";
   }
 
   bool TakeSetupFolder() {
-    const std::string text = uninstall::LocalFormOfPath(w_.setupFolderText(), false);
+    const std::string text = uninstall::LocalFormOfPath(w_.FolderText(), false);
     // A relative or malformed folder is no folder: removing it would act on whatever the
     // current folder happens to be. A record names its own folder only: one lying elsewhere
     // (copied, or made up) would otherwise empty whatever folder it names.
@@ -171,11 +171,11 @@ class Run {
       case uninstall::FileAction::Delete:
         return DeleteWithShell(path);
       case uninstall::FileAction::AskShared:
-        if (!uninstall::AnswerIsSticky(w_.answerSlot())) {
-          w_.setAnswerSlot("");
-          w_.askFourWay(uninstall::SharedQuestion(path));
+        if (!uninstall::AnswerIsSticky(w_.AnswerSlot())) {
+          w_.SetAnswerSlot("");
+          w_.AskFourWay(uninstall::SharedQuestion(path));
         }
-        return uninstall::AnswerDeletes(w_.answerSlot()) ? DeleteWithShell(path) : 0;
+        return uninstall::AnswerDeletes(w_.AnswerSlot()) ? DeleteWithShell(path) : 0;
       case uninstall::FileAction::AskConfirm:
         return Ask(uninstall::ConfirmQuestion(path)) ? DeleteWithShell(path) : 0;
       case uninstall::FileAction::AskComponent:
@@ -279,21 +279,21 @@ class Run {
 
   void Summary() {
     if (out_.failureCount == 0) return;
-    w_.showStatus("一部の処理に失敗しました．");
+    w_.Announce("一部の処理に失敗しました．");
     const int answer = ShowMessageBox(
         "アンセットアップ(アンインストール)の過程で，一部の処理が失敗しました．\r詳細を表示しますか？", "警告",
         mb::kYesNo | mb::kIconExclamation);
-    if (answer == mb::kIdYes) w_.showFailureDetails(out_.failureLog);
+    if (answer == mb::kIdYes) w_.ShowFailureDetails(out_.failureLog);
   }
 
   void Complete() {
-    w_.showStatus("アンセットアップを完了しました．");
+    w_.Announce("アンセットアップを完了しました．");
     ShowMessageBox("アンセットアップを完了しました．", "完了", mb::kOk | mb::kIconInformation);
-    w_.finishRun();
+    w_.FinishRun();
   }
 
-  uninstall::RunWindows& w_;
-  uninstall::RunOutcome out_;
+  UninstallWindows& w_;
+  UninstallOutcome out_;
   std::string record_;
   std::string setupFolder_;
   std::string normalSetup_;
@@ -314,10 +314,6 @@ void DeleteRegistryKey(const std::string& token, const std::string& path) {
   }
 }
 
-namespace uninstall {
-
-RunOutcome RunUninstall(RunWindows& windows) { return Run(windows).Go(); }
-
-}  // namespace uninstall
+UninstallOutcome UninstallRun(UninstallWindows& windows) { return Run(windows).Go(); }
 
 }  // namespace setup

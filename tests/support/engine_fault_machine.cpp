@@ -1,29 +1,23 @@
 #include "tests/support/engine_fault_machine.h"
 
+#include "platform/sys/cp932_chars.h"
 #include "setup/support/globals.h"
 
 namespace setup::testing {
 
-void EngineFaultMachine::SetUp() {
+void EngineFaultMachine::Start() {
   machine_ = plat::testing::makeTestMachine();
   faulty_ = std::make_unique<plat::FaultyServices>(machine_->services());
   services_ = std::make_unique<plat::Services>(faulty_->services());
   root_ = machine_->scratchFolder() + "\\";
   const std::string key = machine_->scratchKey();
-  entry_ = "PaginaFaults_" + key.substr(key.rfind('\\') + 1);
-  raw().registry.deleteKeyTree(plat::RegRoot::LocalMachine, entryKey());
-  boxes.clear();
-  answers.clear();
-  ResetGlobals(*services_, [this](const std::string& text, const std::string& caption, std::uint32_t flags) {
-    boxes.push_back({text, caption, flags});
-    if (boxes.size() > 200) return 2;  // a run that keeps asking is a fault: cancel it
-    if (!answers.empty()) {
-      const int a = answers.front();
-      answers.pop_front();
-      return a;
-    }
-    return (flags & mb::kButtonMask) == mb::kYesNo ? mb::kIdYes : mb::kIdOk;
-  });
+  const std::string tag = key.substr(key.rfind('\\') + 1);
+  entry_ = "PaginaFaults_" + tag;
+  extension_ = "pf" + tag;
+  RemoveRegistryTraces();
+  boxes = testsupport::MessageBoxScript{};
+  boxes.answerQuestions(mb::kIdYes);
+  ResetGlobals(*services_, boxes.handler());
 
   FolderTable& f = G().folders;
   f.WindowsFolder = windowsFolder();
@@ -48,24 +42,27 @@ void EngineFaultMachine::SetUp() {
   putFolder(workFolder());
 }
 
-void EngineFaultMachine::TearDown() {
+void EngineFaultMachine::Finish() {
   if (requireFired) {
     EXPECT_EQ(plan().unfired(), "");
   }
-  raw().registry.deleteKeyTree(plat::RegRoot::LocalMachine, entryKey());
+  RemoveRegistryTraces();
   services_.reset();
   faulty_.reset();
   machine_.reset();
 }
 
+// On the real system the registry outlives the machine's folder.
+void EngineFaultMachine::RemoveRegistryTraces() {
+  raw().registry.deleteKeyTree(plat::RegRoot::LocalMachine, entryKey());
+  raw().registry.deleteKeyTree(plat::RegRoot::ClassesRoot, "." + extension_);
+  raw().registry.deleteKeyTree(plat::RegRoot::ClassesRoot, extension_ + "_auto_file");
+}
+
 void EngineFaultMachine::putFolder(const std::string& folder) {
   // Each missing parent in turn, from the scratch folder down; a CP932 trail byte is no "\\".
-  for (std::size_t at = root_.size(); at <= folder.size(); ++at) {
-    const auto c = static_cast<unsigned char>(at < folder.size() ? folder[at] : 0);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-      ++at;
-      continue;
-    }
+  for (std::size_t at = root_.size(); at <= folder.size();
+       at += at < folder.size() ? plat::cp932::charLength(folder, at) : 1) {
     if (at == folder.size() || folder[at] == '\\') {
       const std::string part = folder.substr(0, at);
       std::uint32_t a = 0;

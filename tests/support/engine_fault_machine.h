@@ -1,32 +1,30 @@
 // The setup engine on a contract-test machine (the POSIX machine natively, the real system under
 // Wine) whose services are wrapped in FaultyServices: one fault test source runs against both.
-// Every folder the runs touch lies in the machine's scratch folder; the Uninstall entry has a name
-// of its own and goes with the fixture.
+// Every folder the runs touch lies in the machine's scratch folder; the Uninstall entry and the
+// association have names of their own and go with the fixture.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/sys/faulty_services.h"
 #include "tests/platform/sys/test_machine.h"
+#include "tests/support/message_boxes.h"
 
 namespace setup::testing {
 
-struct ShownBox {
-  std::string text, caption;
-  std::uint32_t flags = 0;
-};
-
 class EngineFaultMachine : public ::testing::Test {
  protected:
-  void SetUp() override;
-  // Every planned fault must have fired: a fault that never met its call proves nothing.
-  void TearDown() override;
+  void SetUp() override { Start(); }
+  void TearDown() override { Finish(); }
+  // Starts again on a fresh machine: each case of a table-driven test begins with it.
+  void FreshMachine() {
+    Finish();
+    Start();
+  }
 
   // Set-up and checks go round the faults.
   plat::Services raw() { return machine_->services(); }
@@ -43,6 +41,8 @@ class EngineFaultMachine : public ::testing::Test {
   std::string userKey() const { return machine_->scratchKey(); }
   std::string entryName() const { return entry_; }
   std::string entryKey() const { return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + entry_; }
+  // A file extension of the machine's own for associations; its keys go with the fixture too.
+  std::string extension() const { return extension_; }
 
   // Files and folders made or read without faults; put() makes the missing folders.
   void put(const std::string& path, const std::string& bytes);
@@ -61,16 +61,21 @@ class EngineFaultMachine : public ::testing::Test {
   // Off for a test whose plan only counts calls (a fault that is never meant to fire).
   bool requireFired = true;
 
-  // Message boxes shown, answered from answers (then Yes to questions, OK to reports).
-  std::vector<ShownBox> boxes;
-  std::deque<int> answers;
+  // Message boxes shown, answered Yes to questions and OK to reports unless told otherwise.
+  testsupport::MessageBoxScript boxes;
 
  private:
+  void Start();
+  // Every planned fault must have fired: a fault that never met its call proves nothing.
+  void Finish();
+  void RemoveRegistryTraces();
+
   std::unique_ptr<plat::testing::TestMachine> machine_;
   std::unique_ptr<plat::FaultyServices> faulty_;
   std::unique_ptr<plat::Services> services_;
   std::string root_;
   std::string entry_;
+  std::string extension_;
 };
 
 }  // namespace setup::testing

@@ -1,5 +1,5 @@
-// The install run's windows, scripted, as the install tests and the engine fault tests use them:
-// what the user typed and checked, and a record of what the run showed.
+// The install run's windows, scripted, as the install tests, the engine fault tests and the
+// install benchmark use them: what the user typed and checked, and a record of what the run showed.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +11,9 @@
 
 namespace setup::testing {
 
-struct Box {
-  std::string text;
-  std::string caption;
-  std::uint32_t flags = 0;
-};
-
 // The windows as the run sees them, recorded; ProcessMessages runs the test's hook, which plays
 // the user (pressing abort, the continue button).
-class ScriptedWindows : public InstallWindows {
+class ScriptedInstallWindows : public InstallWindows {
  public:
   std::string folder = "C:\\Program Files\\Sample";
   bool overwrite = true;
@@ -36,7 +30,7 @@ class ScriptedWindows : public InstallWindows {
   int position = 0;
   std::string details;
   bool eventEnabled = false;
-  std::function<void(ScriptedWindows&)> onMessages;
+  std::function<void(ScriptedInstallWindows&)> onMessages;
 
   std::string FolderText() override { return folder; }
   bool OverwriteChecked() override { return overwrite; }

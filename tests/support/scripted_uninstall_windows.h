@@ -1,25 +1,19 @@
-// The uninstall run's windows, scripted, as the uninstall tests and the engine fault tests use
-// them.
+// The uninstall run's windows, scripted, as the uninstall tests, the engine fault tests and the
+// uninstall benchmark use them.
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "setup/engine/uninstall_run.h"
 
-namespace setup::uninstall::testing {
-
-struct Box {
-  std::string text, caption;
-  std::uint32_t flags = 0;
-};
+namespace setup::testing {
 
 // The window side of a run, scripted: option boxes, the folder box, the four-way dialog's
 // answers, and a record of what the run asked of the windows.
-class ScriptedWindows : public RunWindows {
+class ScriptedUninstallWindows : public UninstallWindows {
  public:
   std::array<bool, 4> checked{};
   std::array<bool, 4> visible{true, true, true, true};
@@ -31,26 +25,26 @@ class ScriptedWindows : public RunWindows {
   bool optionsDisabled = false, entered = false, finished = false, detailsShown = false;
   std::string shownLog;
 
-  bool optionChecked(int i) override { return checked[i]; }
-  bool optionVisible(int i) override { return visible[i]; }
-  void disableOptions() override { optionsDisabled = true; }
-  void enterRunWindows() override { entered = true; }
-  void showStatus(const std::string& text) override { statuses.push_back(text); }
-  std::string setupFolderText() override { return folderText; }
-  std::string answerSlot() override { return slot; }
-  void setAnswerSlot(const std::string& a) override { slot = a; }
-  void askFourWay(const std::string& message) override {
+  bool OptionChecked(int i) override { return checked[i]; }
+  bool OptionVisible(int i) override { return visible[i]; }
+  void DisableOptions() override { optionsDisabled = true; }
+  std::string FolderText() override { return folderText; }
+  void EnterRunWindows() override { entered = true; }
+  void Announce(const std::string& text) override { statuses.push_back(text); }
+  std::string AnswerSlot() override { return slot; }
+  void SetAnswerSlot(const std::string& a) override { slot = a; }
+  void AskFourWay(const std::string& message) override {
     dialogQuestions.push_back(message);
     if (!dialogAnswers.empty()) {
       slot = dialogAnswers.front();
       dialogAnswers.pop_front();
     }
   }
-  void showFailureDetails(const std::string& log) override {
+  void ShowFailureDetails(const std::string& log) override {
     detailsShown = true;
     shownLog = log;
   }
-  void finishRun() override { finished = true; }
+  void FinishRun() override { finished = true; }
 };
 
-}  // namespace setup::uninstall::testing
+}  // namespace setup::testing

@@ -13,10 +13,8 @@
 #include "platform/sys/posix/host_paths.h"
 #include "platform/sys/posix/posix_machine.h"
 #include "platform/ui/headless/headless_backend.h"
-#include "setup/engine/install_run.h"
-#include "setup/engine/uninstall_run.h"
+#include "setup/app/forms_runs.h"
 #include "setup/shell/forms.h"
-#include "setup/shell/program.h"
 #include "setup/support/MBUtils.h"
 #include "setup/support/globals.h"
 #include "setup/support/path_tokens.h"
@@ -405,10 +403,7 @@ class DryRun {
   }
 
   int StartSetup(ui::Application& app, const std::vector<std::string>& args) {
-    setup::RunHooks hooks;
-    hooks.installRun = [] { setup::InstallRun(); };
-    hooks.uninstallRun = [] { setup::UninstallRun(); };
-    return setup::SetupMain(app, args, hooks);
+    return setup::SetupMain(app, args, setup::FormsRunHooks());
   }
 
   void Install() {

@@ -3,36 +3,21 @@
 // (Japanese names, a byte with no character) keep working through every file service.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/sys/posix/cp932.h"
 #include "platform/sys/posix/host_system.h"
 #include "platform/sys/posix/posix_machine.h"
+#include "tests/support/scratch_machine.h"
 
 namespace plat {
 namespace {
 
-namespace fs = std::filesystem;
-
 class MachineHostTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    fs::path dir;
-    do dir = fs::temp_directory_path() / ("pagina-host-" + std::to_string(seed() % 1000000));
-    while (!fs::create_directory(dir));
-    root_ = dir.u8string();
-    machine_ = std::make_unique<PosixMachine>(PosixMachine::fresh(root_ + "/m"));
-  }
-  void TearDown() override {
-    machine_.reset();
-    std::error_code ec;
-    fs::remove_all(fs::u8path(root_), ec);
-  }
-  FileSystem& files() { return machine_->files(); }
+  PosixMachine& machine() { return scratch_.machine(); }
+  FileSystem& files() { return machine().files(); }
 
   // Every file service on one folder and the file in it; the folder is left empty.
   void UseEveryService(const std::string& folder, const std::string& name) {
@@ -68,8 +53,7 @@ class MachineHostTest : public ::testing::Test {
     EXPECT_EQ(found.size(), 2u);  // "." and ".." only
   }
 
-  std::string root_;
-  std::unique_ptr<PosixMachine> machine_;
+  testsupport::ScratchMachine scratch_{MachineLayout::typical(), "pagina-host"};
 };
 
 TEST_F(MachineHostTest, FoldersDeeperThanTheShortPathLimit) {
@@ -78,10 +62,10 @@ TEST_F(MachineHostTest, FoldersDeeperThanTheShortPathLimit) {
     folder += "\\Level " + std::to_string(level) + " of a deep product tree (書籍)";
     ASSERT_EQ(files().createDirectory(folder), 0) << folder;
   }
-  ASSERT_GT(machine_->hostPath(folder).size(), 300u);
+  ASSERT_GT(machine().hostPath(folder).size(), 300u);
   UseEveryService(folder, "A LONG FILE NAME OF THE DEEPEST FOLDER.TXT");
   EXPECT_EQ(files().shellDelete("C:\\Program Files\\Level 0 of a deep product tree (書籍)"), 0);
-  EXPECT_FALSE(machine_->exists("C:\\Program Files\\Level 0 of a deep product tree (書籍)"));
+  EXPECT_FALSE(machine().exists("C:\\Program Files\\Level 0 of a deep product tree (書籍)"));
 }
 
 TEST_F(MachineHostTest, NamesTheHostSpellsItsOwnWay) {
@@ -98,7 +82,7 @@ TEST_F(MachineHostTest, NamesTheHostSpellsItsOwnWay) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(files().createDirectory(c.folder), 0);
     // The host holds a name that reads back as the same bytes.
-    const std::string host = machine_->hostPath(c.folder);
+    const std::string host = machine().hostPath(c.folder);
     ASSERT_EQ(files().writeFile(c.folder + "\\" + c.name, "x"), 0);
     const std::vector<std::string> names = posix::host::listFolder(host);
     ASSERT_EQ(names.size(), 1u);

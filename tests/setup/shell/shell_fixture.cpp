@@ -1,11 +1,9 @@
-// The scenario fixture: a fresh scratch machine and the program entry over it.
+// The scenario fixture: views of the windows.
 #include "shell_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "setup/support/globals.h"
+#include <utility>
 
 namespace shelltest {
 
@@ -41,23 +39,7 @@ std::string Script(const std::vector<std::string>& lines) {
   return s;
 }
 
-SetupRun::SetupRun(plat::MachineLayout layout)
-    : HeadlessApp(std::make_unique<ui::headless::HeadlessBackend>(ui::Size{1024, 768})),
-      scratch(std::move(layout), "shell_test"),
-      machine(scratch.machine()),
-      services(scratch.services()) {
-  setup::ResetGlobals(services, nullptr);
-}
-
-void SetupRun::medium(const std::vector<std::pair<std::string, std::string>>& files) {
-  machine.putMedium("D:\\", files);
-}
-
-void SetupRun::atMain(std::function<void(setup::TfrmMain&)> action) {
-  ui->whenModal("frmMain", [action](ui::Form& f) { action(static_cast<setup::TfrmMain&>(f)); });
-}
-
-int SetupRun::run(const std::vector<std::string>& args) { return setup::SetupMain(app, args, hooks); }
+SetupRun::SetupRun(plat::MachineLayout layout) : HeadlessSetup(std::move(layout), "shell_test") {}
 
 void SetupRun::startUp(const std::vector<std::string>& args) {
   atMain([this](setup::TfrmMain& m) {

@@ -1,4 +1,4 @@
-// A machine, the headless window layer and setup's program entry, with views of the windows.
+// setup's program entry on a machine and the headless window layer, with views of the windows.
 #pragma once
 
 #include <functional>
@@ -9,9 +9,7 @@
 #include "platform/sys/posix/posix_machine.h"
 #include "platform/ui/headless/headless_backend.h"
 #include "setup/shell/forms.h"
-#include "setup/shell/program.h"
-#include "tests/support/headless_app.h"
-#include "tests/support/scratch_machine.h"
+#include "tests/support/headless_setup.h"
 
 namespace shelltest {
 
@@ -32,27 +30,16 @@ FormView Capture(ui::Form& form);
 // A script file's text from lines (CRLF line ends).
 std::string Script(const std::vector<std::string>& lines);
 
-// The application and its headless backend (ui) come first: they outlive the machine.
-class SetupRun : public testsupport::HeadlessApp {
+// setup on the headless window layer, with views of the windows at start-up.
+class SetupRun : public testsupport::HeadlessSetup {
  public:
   explicit SetupRun(plat::MachineLayout layout = plat::MachineLayout::typical());
-
-  // Puts files on the distribution drive beside D:\SETUP.EXE.
-  void medium(const std::vector<std::pair<std::string, std::string>>& files);
-  // Queues an action for the main window's next wait.
-  void atMain(std::function<void(setup::TfrmMain&)> action);
-  int run(const std::vector<std::string>& args = {});
 
   // Runs the program up to its first page, takes views of the main and background windows, then
   // ends it with btnEnd (answering Yes to a close question).
   void startUp(const std::vector<std::string>& args = {});
   FormView main;
   FormView back;
-
-  testsupport::ScratchMachine scratch;
-  plat::PosixMachine& machine;
-  plat::Services& services;
-  setup::RunHooks hooks;
 };
 
 }  // namespace shelltest

@@ -93,7 +93,7 @@ TEST(MainWindow, CloseQuestionNoKeepsTheWindowYesEndsTheProgram) {
   }
   EXPECT_TRUE(s.ui->transcript().stuckModals.empty());
   EXPECT_FALSE(s.machine.folderExists("C:\\WINDOWS\\TEMP\\VSTMP1"));
-  EXPECT_TRUE(s.app.terminated());
+  EXPECT_TRUE(s.app().terminated());
 }
 
 TEST(MainWindow, CloseRemovesEveryWorkFolderAndNotifiesTheShell) {
@@ -207,7 +207,7 @@ TEST(ProgressWindow, AbortAnsweredNoGoesOnAndYesEndsWithoutTheCloseQuestion) {
       EXPECT_EQ(boxes[1].caption, "中断");
       EXPECT_EQ(boxes[1].flags, ui::mb::kIconExclamation);
     }
-    EXPECT_TRUE(s.app.terminated());
+    EXPECT_TRUE(s.app().terminated());
     EXPECT_FALSE(s.machine.folderExists("C:\\WINDOWS\\TEMP\\VSTMP1"));
   }
 }

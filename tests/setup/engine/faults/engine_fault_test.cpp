@@ -50,10 +50,11 @@ class EngineFaults : public EngineFaultMachine {
   std::string Filled(const std::string& text) {
     return ReplaceAll(ReplaceAll(text, "{app}", app()), "{key}", userKey());
   }
-  // text with this machine's scratch folder and entry name put back as marks, so that texts of
-  // two machines compare (the real system gives every machine folders and names of its own).
+  // text with this machine's scratch folder, entry name and extension put back as marks, so that
+  // texts of two machines compare (the real system gives every machine folders and names of its
+  // own).
   std::string Generic(const std::string& text) {
-    return ReplaceAll(ReplaceAll(text, root(), "{root}"), entryName(), "{entry}");
+    return ReplaceAll(ReplaceAll(ReplaceAll(text, root(), "{root}"), entryName(), "{entry}"), extension(), "{ext}");
   }
   void PutMedium() {
     put(disk() + "S.DAT", "new s");
@@ -84,8 +85,7 @@ TEST_F(EngineFaults, InstallLogsEachRefusalAndStillCompletes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshMachine();
     PutMedium();
     put(app() + "S.DAT", "old s");
     const std::string earlier = "[SetupFolder]\r\nFolder=" + app() + "\r\n[DeleteFile]\r\nFile1=" + app() + "OLD.DAT\r\n";
@@ -93,7 +93,7 @@ TEST_F(EngineFaults, InstallLogsEachRefusalAndStillCompletes) {
     prepareInstall(InstallScript());
     if (c.fault) plan().add({c.op, c.path, 1, c.code, true});
     else machine().lockFile(app() + "S.DAT");
-    ScriptedWindows windows;
+    ScriptedInstallWindows windows;
     windows.folder = app();
     InstallRun(windows);
     if (!c.fault) machine().unlockFile(app() + "S.DAT");
@@ -123,8 +123,7 @@ TEST_F(EngineFaults, UninstallLogsEachDeleteFailureAndGoesOn) {
   };
   for (const Case& c : {Case{"four options", false}, Case{"delete all", true}}) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshMachine();
     for (const char* name : {"LOCKED.DAT", "REFUSED.DAT", "NEXT.DAT", "Sub\\USER.DAT"}) put(app() + name, name);
     prepareUninstall("[SetupFolder]\r\nFolder=" + app() + "\r\n[DeleteFile]\r\nFile1=" + app() + "LOCKED.DAT\r\nFile2=" +
                      app() + "GONE.DAT\r\nFile3=" + app() + "REFUSED.DAT\r\nFile4=" + app() + "NEXT.DAT\r\nFile5=" +
@@ -132,11 +131,11 @@ TEST_F(EngineFaults, UninstallLogsEachDeleteFailureAndGoesOn) {
     ASSERT_EQ(raw().registry.createKey(plat::RegRoot::LocalMachine, entryKey()), 0u);
     plan().add({plat::Op::ShellDelete, "REFUSED.DAT", 1, err::kAccessDenied, true});
     machine().lockFile(app() + "LOCKED.DAT");
-    uninstall::testing::ScriptedWindows windows;
+    ScriptedUninstallWindows windows;
     windows.folderText = app();
     windows.checked = {c.deleteAll, false, false, false};
     windows.visible = {true, !c.deleteAll, !c.deleteAll, !c.deleteAll};
-    const uninstall::RunOutcome out = uninstall::RunUninstall(windows);
+    const UninstallOutcome out = UninstallRun(windows);
     machine().unlockFile(app() + "LOCKED.DAT");
 
     bool matched = false;
@@ -163,22 +162,23 @@ TEST_F(EngineFaults, UninstallLogsEachDeleteFailureAndGoesOn) {
 
 // A re-install stopped (as by a power loss) or refused at every file-system call of its recording
 // phase in turn: the record on disk is the whole earlier one or the whole new one, and an
-// uninstall from it removes every file it lists.
+// uninstall from it removes every file it lists. The record holds every kind of list, the
+// association's restore slot among them.
 TEST_F(EngineFaults, ARecordPhaseCutAnywhereLeavesAWholeRecord) {
   const char* const recordPhase = "アンセットアップ情報を更新しています．しばらくお待ちください．．．";
-  auto script = [](int count) {
+  auto script = [this](int count) {
     std::string s = "[CopyFile]\r\n";
     for (int i = 1; i <= count; ++i) s += "File" + std::to_string(i) + "=(App)F" + std::to_string(i) + ".DAT\r\n";
-    return s + "[MakeFolder]\r\nFolder1=(App)Data\r\n";
+    return s + "[MakeFolder]\r\nFolder1=(App)Data\r\n[Relate]\r\nName1=" + extension() +
+           ",Sample\r\nFile1=open,(App)F1.DAT,%1,0\r\n";
   };
   std::string earlier;
   // A machine with the earlier install (F1 to F4) in place and the re-install's script (F1 to F8).
   auto prepare = [&] {
-    TearDown();
-    SetUp();
+    FreshMachine();
     for (int i = 1; i <= 8; ++i) put(disk() + "F" + std::to_string(i) + ".DAT", "data " + std::to_string(i));
     prepareInstall(script(4));
-    ScriptedWindows first;
+    ScriptedInstallWindows first;
     first.folder = app();
     InstallRun(first);
     earlier = Generic(read(Record()));
@@ -187,10 +187,10 @@ TEST_F(EngineFaults, ARecordPhaseCutAnywhereLeavesAWholeRecord) {
   };
   // Runs the re-install with fault planned from the start of the recording phase on.
   auto reinstall = [&](const plat::Fault& fault) {
-    ScriptedWindows windows;
+    ScriptedInstallWindows windows;
     windows.folder = app();
     int id = -1;
-    windows.onMessages = [&](ScriptedWindows& w) {
+    windows.onMessages = [&](ScriptedInstallWindows& w) {
       if (id < 0 && !w.messages.empty() && w.messages.back() == recordPhase) id = plan().add(fault);
     };
     try {
@@ -207,7 +207,8 @@ TEST_F(EngineFaults, ARecordPhaseCutAnywhereLeavesAWholeRecord) {
   const std::string complete = Generic(read(Record()));
   ASSERT_NE(complete, earlier);
   ASSERT_NE(complete.find("F8.DAT"), std::string::npos);
-  ASSERT_GT(cuts, 5);
+  ASSERT_NE(complete.find("[RestoreRelate]\r\nKey1={ext},\r\n"), std::string::npos) << complete;
+  ASSERT_GT(cuts, 10);
   RecordProperty("cut_points", cuts);
 
   for (bool stop : {true, false}) {
@@ -218,14 +219,15 @@ TEST_F(EngineFaults, ARecordPhaseCutAnywhereLeavesAWholeRecord) {
       const int id = reinstall({plat::Op::AnyFile, "", k, err::kDiskFull, false, stop});
       EXPECT_EQ(plan().fired(id), 1);
       plan().clear();  // the machine starts again
+      ASSERT_TRUE(fileExists(Record()));
       const std::string record = read(Record());
       EXPECT_TRUE(Generic(record) == earlier || Generic(record) == complete) << record;
 
       std::string left;
       prepareUninstall(record);
-      uninstall::testing::ScriptedWindows windows;
+      ScriptedUninstallWindows windows;
       windows.folderText = app();
-      uninstall::RunUninstall(windows);
+      UninstallRun(windows);
       for (std::size_t at = record.find("\r\nFile"); at != std::string::npos; at = record.find("\r\nFile", at + 1)) {
         const std::size_t from = record.find('=', at) + 1;
         const std::string path = record.substr(from, record.find("\r\n", from) - from);
@@ -239,7 +241,7 @@ TEST_F(EngineFaults, ARecordPhaseCutAnywhereLeavesAWholeRecord) {
 TEST_F(EngineFaults, AFolderTypedWithSlashesInstallsAndUninstalls) {
   PutMedium();
   prepareInstall("[CopyFile]\r\nFile1=(App)S.DAT\r\n[MakeFolder]\r\nFolder1=(App)Data\r\n");
-  ScriptedWindows windows;
+  ScriptedInstallWindows windows;
   std::string typed = app();
   std::replace(typed.begin(), typed.end(), '\\', '/');
   windows.folder = typed.substr(0, typed.size() - 1);  // "C:/.../Sample"
@@ -251,9 +253,9 @@ TEST_F(EngineFaults, AFolderTypedWithSlashesInstallsAndUninstalls) {
 
   // Started with that record, as the Uninstall entry starts it.
   prepareUninstall(record);
-  uninstall::testing::ScriptedWindows uninstaller;
+  ScriptedUninstallWindows uninstaller;
   uninstaller.folderText = app();
-  const uninstall::RunOutcome out = uninstall::RunUninstall(uninstaller);
+  const UninstallOutcome out = UninstallRun(uninstaller);
   EXPECT_FALSE(out.stopped);
   EXPECT_EQ(out.failureLog, "");
   EXPECT_FALSE(exists(app()));
@@ -267,9 +269,9 @@ TEST_F(EngineFaults, AHalfWrittenRecordCopyGoesWithTheRecord) {
   prepareUninstall("[SetupFolder]\r\nFolder=" + app() + "\r\n[DeleteFile]\r\nFile1=" + app() + "APP.EXE\r\nFile2=" +
                    app() + "UNSETUP.INI\r\n");
   put(Record() + ".new", "[Information]\r\nMess");  // after the record: writing that uses the same name
-  uninstall::testing::ScriptedWindows windows;
+  ScriptedUninstallWindows windows;
   windows.folderText = app();
-  const uninstall::RunOutcome out = uninstall::RunUninstall(windows);
+  const UninstallOutcome out = UninstallRun(windows);
   EXPECT_EQ(out.failureLog, "");
   EXPECT_FALSE(exists(app())) << ::testing::PrintToString(names(app()));
 }

@@ -1,49 +1,37 @@
 // A fresh machine with a distribution medium on D:\, setup's state as start-up leaves it, every
-// message box recorded and answered from a queue, and scripted windows on a virtual clock.
+// message box recorded and answered from a script (Yes to questions unless told otherwise), and
+// scripted windows on a virtual clock.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdint>
-#include <deque>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/sys/posix/posix_machine.h"
-#include "platform/sys/profile.h"
 #include "setup/engine/install_run.h"
 #include "setup/support/globals.h"
 #include "tests/support/scripted_install_windows.h"
+#include "tests/support/setup_machine.h"
 
 namespace setup::testing {
 
 class InstallTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // Table-driven tests start a fresh machine per case: nothing of the last case stays.
-    windows = ScriptedWindows{};
-    boxes.clear();
-    answers.clear();
-    onBox = nullptr;
-    std::string pattern = (std::filesystem::temp_directory_path() / "pagina-install-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    machine_ = std::make_unique<plat::PosixMachine>(plat::PosixMachine::fresh(root_ + "/machine"));
-    services_ = std::make_unique<plat::Services>(machine_->services());
-    ResetGlobals(*services_, [this](const std::string& text, const std::string& caption, std::uint32_t flags) {
-      boxes.push_back({text, caption, flags});
-      if (onBox) onBox(boxes.back());
-      // A run that keeps asking is a fault of its own; refuse rather than loop forever.
-      if (boxes.size() > 500) return (flags & 0xF) == mb::kYesNo ? mb::kIdNo : mb::kIdCancel;
-      if (answers.empty()) return (flags & 0xF) == mb::kYesNo ? mb::kIdYes : mb::kIdOk;
-      int a = answers.front();
-      answers.pop_front();
-      return a;
-    });
+  InstallTest() : setup_(plat::MachineLayout::typical(), "pagina-install") {}
+
+  void SetUp() override { Prepare(); }
+
+  // Starts again on a fresh machine with new windows and boxes: each case of a table-driven test
+  // begins with it, so that nothing of the last case stays.
+  void FreshMachine() {
+    setup_.fresh();
+    Prepare();
+  }
+
+  // What start-up leaves for an install from D:\ (a derived fixture adds to it).
+  virtual void Prepare() {
+    windows = ScriptedInstallWindows{};
+    boxes.answerQuestions(mb::kIdYes);
     StartupValues& sv = G().startup;
     sv.SetupMode = "SETUP";
     sv.ProgramFolder = "D:\\";
@@ -53,36 +41,14 @@ class InstallTest : public ::testing::Test {
     sv.SetupTitle = "Sample";
     sv.UnSetupTitle = "Sample";
     sv.ProgramID = "SAMPLE01";
-    FolderTable& f = G().folders;
-    f.WindowsFolder = "C:\\WINDOWS\\";
-    f.SystemFolder = "C:\\WINDOWS\\SYSTEM32\\";
-    f.TempFolder = "C:\\WINDOWS\\TEMP\\";
-    f.ProgramFilesFolder = "C:\\Program Files\\";
-    f.BootDrive = "C:\\";
-    f.SourceDrive = "D:\\";
-    f.StartMenuFolder = Special(plat::csidl::kStartMenu);
-    f.ProgramsFolder = Special(plat::csidl::kPrograms);
-    f.DesktopFolder = Special(plat::csidl::kDesktopDirectory);
-    f.StartupFolder = Special(plat::csidl::kStartup);
-    f.SendToFolder = Special(plat::csidl::kSendTo);
     machine().putFolder(sv.WorkFolder);
     machine().putFile("D:\\SETUP.EXE", "setup program");
   }
 
-  void TearDown() override {
-    services_.reset();
-    machine_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
-  std::string Special(int csidl) {
-    std::string p = machine().shell().specialFolder(csidl);
-    return p.empty() ? p : p + "\\";
-  }
-
-  plat::PosixMachine& machine() { return *machine_; }
-  plat::Services& sys() { return *services_; }
+  plat::PosixMachine& machine() { return setup_.machine(); }
+  plat::Services& sys() { return setup_.services(); }
+  // A host folder of the test's own, removed with the machine.
+  const std::string& hostFolder() const { return setup_.folder(); }
 
   // The setup script (already in the work folder, as start-up leaves it).
   void Script(const std::string& text) { machine().putFile(G().startup.ScriptPath, text); }
@@ -98,23 +64,12 @@ class InstallTest : public ::testing::Test {
     return value;
   }
 
-  // Boxes whose caption is caption.
-  std::vector<Box> BoxesCaptioned(const std::string& caption) const {
-    std::vector<Box> out;
-    for (const auto& b : boxes)
-      if (b.caption == caption) out.push_back(b);
-    return out;
-  }
-
-  ScriptedWindows windows;
-  std::vector<Box> boxes;
-  std::deque<int> answers;
-  std::function<void(const Box&)> onBox;
-  std::string root_;
-
  private:
-  std::unique_ptr<plat::PosixMachine> machine_;
-  std::unique_ptr<plat::Services> services_;
+  testsupport::SetupMachine setup_;
+
+ protected:
+  ScriptedInstallWindows windows;
+  testsupport::MessageBoxScript& boxes = setup_.boxes;
 };
 
 }  // namespace setup::testing

@@ -30,8 +30,8 @@ std::string Szdd(const std::string& data, char last) {
 
 class InstallRunTest : public InstallTest {
  protected:
-  void SetUp() override {
-    InstallTest::SetUp();
+  void Prepare() override {
+    InstallTest::Prepare();
     machine().putFolder(kApp);
   }
   std::string RecordValue(const std::string& section, const std::string& key) {
@@ -114,7 +114,7 @@ TEST_F(InstallRunTest, PhasesInOrderWithPausesAndTheExampleRecord) {
             plat::RegValue::string("C:\\WINDOWS\\UNVOSET.EXE \"C:\\Program Files\\Sample\\UNSETUP.INI\""));
   EXPECT_EQ(machine().readFile("C:\\WINDOWS\\UNVOSET.EXE"), "setup program");
   EXPECT_EQ(ReadProfileValue("SAMPLE01", "Folder", "", "C:\\WINDOWS\\VOSET98.INI"), kApp);
-  auto done = BoxesCaptioned("完了");
+  auto done = boxes.captioned("完了");
   ASSERT_EQ(done.size(), 1u);
   EXPECT_EQ(done[0].text,
             "セットアップが完了しました．\r\rプログラムのアンセットアップ(アンインストール)は，\r「アプリケーションの追加と削除」から行ってください．");
@@ -146,8 +146,7 @@ TEST_F(InstallRunTest, FreeSpaceCheck) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshMachine();
     // 4 + 5 bytes, and an empty file that counts 1.
     machine().putMedium("D:\\", {{"A.TXT", "aaaa"}, {"B.TXT", "bbbbb"}, {"C.TXT", ""}});
     Script("[CopyFile]\r\nFile1=(App)A.TXT\r\nFile2=(App)B.TXT\r\nFile3=(App)C.TXT\r\n");
@@ -156,9 +155,9 @@ TEST_F(InstallRunTest, FreeSpaceCheck) {
       machine().addFault({plat::Op::FreeSpaceExtended, "", 1, plat::err::kNotReady, true});
       machine().addFault({plat::Op::FreeSpaceClusters, "", 1, plat::err::kNotReady, true});
     }
-    if (c.answer) answers.push_back(c.answer);
+    if (c.answer) boxes.answer({c.answer});
     Run();
-    auto asked = BoxesCaptioned("空き容量不足");
+    auto asked = boxes.captioned("空き容量不足");
     if (*c.question) {
       ASSERT_EQ(asked.size(), 1u);
       EXPECT_EQ(asked[0].text, c.question);
@@ -166,7 +165,7 @@ TEST_F(InstallRunTest, FreeSpaceCheck) {
     } else {
       EXPECT_TRUE(asked.empty());
     }
-    auto stop = BoxesCaptioned("セットアップ中止");
+    auto stop = boxes.captioned("セットアップ中止");
     EXPECT_EQ(stop.size(), c.stops ? 1u : 0u);
     if (c.stops) {
       EXPECT_EQ(stop[0].text, kCannot);
@@ -189,7 +188,7 @@ TEST_F(InstallRunTest, MissingSourceOrLaterDiskSkipsTheSpaceCheckAndCountsByEntr
   EXPECT_EQ(windows.CountMessages("ディスクの空き容量をチェック"), 0);
   EXPECT_EQ(windows.labels, (std::vector<std::string>{"33%(1/3)", "66%(2/3)", "100%(3/3)"}));
   EXPECT_EQ(windows.CountMessages("ファイルが存在しないためコピーをスキップしています．．．\rSkipping -> " + kApp + "B.TXT"), 1);
-  auto warn = BoxesCaptioned("警告");
+  auto warn = boxes.captioned("警告");
   ASSERT_EQ(warn.size(), 1u);
   EXPECT_EQ(warn[0].text, "フォルダの作成・ファイルのコピーで，一部の処理が失敗しました．\r詳細を表示しますか？");
   EXPECT_EQ(windows.details, "<File> D:\\B.TXT\r\nコピー元のファイルが見つかりません．\r\n\r\n");
@@ -208,19 +207,18 @@ TEST_F(InstallRunTest, SetupFolderQuestionAndFailure) {
                {"creation fails", mb::kIdYes, true, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshMachine();
     windows.folder = "C:\\New\\表\\Deep";
     Script("[CopyFile]\r\n");
-    answers.push_back(c.answer);
+    boxes.answer({c.answer});
     if (c.failCreate) machine().addFault({plat::Op::CreateDirectory, "New", 1, plat::err::kAccessDenied, true});
     Run();
-    auto asked = BoxesCaptioned("フォルダ作成");
+    auto asked = boxes.captioned("フォルダ作成");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, "C:\\New\\表\\Deep\\\r\rこのフォルダは存在しません．作成してもよろしいですか？");
     EXPECT_EQ(machine().folderExists("C:\\New\\表\\Deep"), c.created);
-    EXPECT_EQ(BoxesCaptioned("致命的エラー").size(), c.failCreate ? 1u : 0u);
-    EXPECT_EQ(BoxesCaptioned("セットアップ中止").size(), c.stops ? 1u : 0u);
+    EXPECT_EQ(boxes.captioned("致命的エラー").size(), c.failCreate ? 1u : 0u);
+    EXPECT_EQ(boxes.captioned("セットアップ中止").size(), c.stops ? 1u : 0u);
     EXPECT_EQ(machine().fileExists("C:\\New\\表\\Deep\\UNSETUP.INI"), !c.stops);
     if (!c.stops) EXPECT_EQ(G().folders.SetupDrive, "C:\\");
   }
@@ -239,9 +237,9 @@ TEST_F(InstallRunTest, CopyFormsAndFlags) {
   EXPECT_EQ(RegValue(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", kApp + "THREE.DLL"),
             plat::RegValue::dword(1));
   // "/R" registers: the stand-in file is no component, which the registration reports.
-  EXPECT_FALSE(BoxesCaptioned("OCX/DLL登録エラー").empty());
+  EXPECT_FALSE(boxes.captioned("OCX/DLL登録エラー").empty());
   // A marker in small letters asks for no disk; its path does not exist.
-  EXPECT_TRUE(BoxesCaptioned("ディスク交換").empty());
+  EXPECT_TRUE(boxes.captioned("ディスク交換").empty());
   EXPECT_EQ(RecordValue("DeleteFile", "File1"), kApp + "RENAMED.TXT");
   EXPECT_EQ(RecordValue("DeleteFile", "File2"), "C:\\WINDOWS\\SYSTEM\\SHARED.DLL,/S");
   EXPECT_EQ(RecordValue("DeleteFile", "File3"), kApp + "THREE.DLL,/S/W/R");
@@ -256,7 +254,7 @@ TEST_F(InstallRunTest, CompressedSourcesAreExpanded) {
   const std::string text = "hello hello hello hello, compressed by another program";
   std::string third;
   {
-    std::string dir = root_ + "/msc";
+    std::string dir = hostFolder() + "/msc";
     std::filesystem::create_directories(dir);
     FILE* f = std::fopen((dir + "/C.DAT").c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -318,53 +316,51 @@ TEST_F(InstallRunTest, OverwriteRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshMachine();
     machine().putMedium("D:\\", {{"F.TXT", "new"}});
     machine().putFile(kApp + "F.TXT", "old");
     ASSERT_EQ(sys().files.setLastWriteTime("D:\\F.TXT", older + 10000000ull), 0u);
     ASSERT_EQ(sys().files.setLastWriteTime(kApp + "F.TXT", c.targetTime), 0u);
     if (c.readOnly) ASSERT_EQ(sys().files.setAttributes(kApp + "F.TXT", plat::attr::kReadOnly), 0u);
     windows.overwrite = c.option;
-    if (c.answer) answers.push_back(c.answer);
+    if (c.answer) boxes.answer({c.answer});
     Script(std::string("[CopyFile]\r\nFile1=(App)F.TXT") + c.flags + "\r\n");
     Run();
     EXPECT_EQ(machine().readFile(kApp + "F.TXT"), c.result);
-    auto asked = BoxesCaptioned("上書き確認");
+    auto asked = boxes.captioned("上書き確認");
     EXPECT_EQ(asked.size(), c.option ? 0u : 1u);
     if (!asked.empty())
       EXPECT_EQ(asked[0].text, kApp + "F.TXT\r\rこのファイルは既に存在します．\r上書きしてもよろしいですか？");
     EXPECT_EQ(RecordValue("DeleteFile", "File1"), kApp + "F.TXT" + c.flags);  // kept files are recorded too
-    EXPECT_TRUE(BoxesCaptioned("警告").empty());
+    EXPECT_TRUE(boxes.captioned("警告").empty());
   }
 }
 
 TEST_F(InstallRunTest, DiskChangeRepeatsUntilTheFileIsThereOrCancel) {
   machine().putMedium("D:\\", {{"ONE.TXT", "1"}});
   Script("[CopyFile]\r\nFile1=(App)ONE.TXT\r\nFile2=(Dch)(App)TWO.TXT\r\n");
-  answers = {mb::kIdOk, mb::kIdOk, mb::kIdCancel};
+  boxes.answer({mb::kIdOk, mb::kIdOk, mb::kIdCancel});
   Run();
-  auto asked = BoxesCaptioned("ディスク交換");
+  auto asked = boxes.captioned("ディスク交換");
   ASSERT_EQ(asked.size(), 3u);
   for (const auto& b : asked) {
     EXPECT_EQ(b.text, "2枚目のディスクに交換してください．");
     EXPECT_EQ(b.flags, mb::kOkCancel | mb::kIconInformation);
   }
-  auto fatal = BoxesCaptioned("致命的エラー");
+  auto fatal = boxes.captioned("致命的エラー");
   ASSERT_EQ(fatal.size(), 1u);
   EXPECT_EQ(fatal[0].text, kCannot);
   EXPECT_EQ(windows.modalResult, 1);
   EXPECT_FALSE(RecordExists());
 
   // The disk arrives after one question.
-  TearDown();
-  SetUp();
+  FreshMachine();
   machine().putMedium("D:\\", {{"ONE.TXT", "1"}});
   Script("[CopyFile]\r\nFile1=(App)ONE.TXT\r\nFile2=(Dch)(App)TWO.TXT\r\n");
-  onBox = [this](const Box& b) {
+  boxes.whenShown([this](const testsupport::Box& b) {
     if (b.caption == "ディスク交換" && !machine().fileExists("D:\\TWO.TXT")) machine().putFile("D:\\TWO.TXT", "2");
-  };
-  answers = {mb::kIdOk, mb::kIdOk};
+  });
+  boxes.answer({mb::kIdOk, mb::kIdOk});
   Run();
   EXPECT_EQ(machine().readFile(kApp + "TWO.TXT"), "2");
 }
@@ -443,9 +439,9 @@ TEST_F(InstallRunTest, Associations) {
          "Name7=xt\r\nFile7=open,(App)VIEW.EXE,0\r\n");
   ASSERT_EQ(sys().registry.createKey(RegRoot::ClassesRoot, ".xt"), 0u);
   ASSERT_EQ(sys().registry.writeValue(RegRoot::ClassesRoot, ".xt", "", plat::RegValue::string("xtfile")), 0u);
-  answers = {mb::kIdYes, mb::kIdNo, mb::kIdYes, mb::kIdYes, mb::kIdYes};
+  boxes.answer({mb::kIdYes, mb::kIdNo, mb::kIdYes, mb::kIdYes, mb::kIdYes});
   Run();
-  auto asked = BoxesCaptioned("関連付けの確認");
+  auto asked = boxes.captioned("関連付けの確認");
   ASSERT_EQ(asked.size(), 5u);
   EXPECT_EQ(asked[0].text, "拡張子 *.abc を\r" + kApp + "VIEW.EXE\rに関連付けします．よろしいですか？");
   EXPECT_EQ(RegValue(RegRoot::ClassesRoot, "abc_auto_file", ""), plat::RegValue::string("Book"));
@@ -462,8 +458,8 @@ TEST_F(InstallRunTest, Associations) {
 
   // A second install over the same folder keeps the earlier type, not our own.
   boxes.clear();
-  windows = ScriptedWindows{};
-  answers = {mb::kIdYes, mb::kIdNo, mb::kIdYes, mb::kIdYes, mb::kIdYes};
+  windows = ScriptedInstallWindows{};
+  boxes.answer({mb::kIdYes, mb::kIdNo, mb::kIdYes, mb::kIdYes, mb::kIdYes});
   Run();
   EXPECT_EQ(RecordValue("RestoreRelate", "Key3"), "txt,txtfile");
   EXPECT_EQ(RecordValue("RestoreRelate", "Key4"), "xt,xtfile");
@@ -511,8 +507,7 @@ TEST_F(InstallRunTest, ReinstallMergesTheEarlierRecord) {
 TEST_F(InstallRunTest, SetupOnlyTitleInAnyCase) {
   for (const char* title : {"Tool Setup Only.", "tool setup only."}) {
     SCOPED_TRACE(title);
-    TearDown();
-    SetUp();
+    FreshMachine();
     G().startup.UnSetupTitle = title;
     machine().putFile(kApp + "UNSETUP.INI", "[Title]\r\nUnSetup=earlier\r\n");
     Script("[CopyFile]\r\n");
@@ -520,7 +515,7 @@ TEST_F(InstallRunTest, SetupOnlyTitleInAnyCase) {
     EXPECT_EQ(Record(), "[Title]\r\nUnSetup=earlier\r\n");
     EXPECT_FALSE(sys().registry.keyExists(RegRoot::LocalMachine, std::string("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + title));
     EXPECT_EQ(ReadProfileValue("SAMPLE01", "Folder", "", "C:\\WINDOWS\\VOSET98.INI"), kApp);
-    auto done = BoxesCaptioned("完了");
+    auto done = boxes.captioned("完了");
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0].text, "セットアップが完了しました．");
   }
@@ -547,14 +542,13 @@ TEST_F(InstallRunTest, AbortAtEachCheckpoint) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.atMessage);
-    TearDown();
-    SetUp();
+    FreshMachine();
     machine().putMedium("D:\\", {{"A.TXT", "a"}});
     Script("[Relate]\r\nName1=abc\r\nFile1=open,C:\\V.EXE,0\r\n[MakeFolder]\r\nFolder1=(App)One\r\nFolder2=(App)Two\r\n"
            "[CopyFile]\r\nFile1=(App)A.TXT\r\n[ShortCut]\r\nMake1=(App)A.TXT\r\nName1=(Smn)A\r\n"
            "[Registry]\r\nKey1=SOFTWARE\\Maker\r\nName1=x\r\nValue1=y\r\n[IniFile]\r\nData1=S,K,V,C:\\X.INI\r\n");
     const std::string at = c.atMessage;
-    windows.onMessages = [at](ScriptedWindows& w) {
+    windows.onMessages = [at](ScriptedInstallWindows& w) {
       if (!w.messages.empty() && w.messages.back().compare(0, at.size(), at) == 0) w.mainEnabled = false;
     };
     Run();
@@ -569,7 +563,7 @@ TEST_F(InstallRunTest, AbortAtEachCheckpoint) {
     EXPECT_FALSE(sys().registry.keyExists(RegRoot::ClassesRoot, ".abc"));
     EXPECT_FALSE(RecordExists());
     EXPECT_FALSE(machine().exists("C:\\WINDOWS\\TEMP\\EXPAND.VST"));
-    EXPECT_TRUE(BoxesCaptioned("完了").empty());
+    EXPECT_TRUE(boxes.captioned("完了").empty());
   }
 }
 
@@ -584,8 +578,7 @@ TEST_F(InstallRunTest, UninstallerCopiedOnlyWhenNewer) {
                {"newer", true, t + 10000000ull * 60, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshMachine();
     ASSERT_EQ(sys().files.setLastWriteTime("D:\\SETUP.EXE", t), 0u);
     if (c.hasTarget) {
       machine().putFile("C:\\WINDOWS\\UNVOSET.EXE", "earlier");
@@ -611,15 +604,14 @@ TEST_F(InstallRunTest, ExecuteFileAndRestart) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
-    TearDown();
-    SetUp();
+    FreshMachine();
     machine().putFile(kApp + "README.TXT", "r");
     machine().putFile(kApp + "VIEW.EXE", "v");
     Script(std::string("[ExecuteFile]\r\nFile=") + c.entry + "\r\n");
     Run();
-    EXPECT_EQ(BoxesCaptioned("完了").size(), c.completionBox ? 1u : 0u);
+    EXPECT_EQ(boxes.captioned("完了").size(), c.completionBox ? 1u : 0u);
     EXPECT_EQ(G().startup.RestartRequested, c.restart);
-    auto warn = BoxesCaptioned("警告");
+    auto warn = boxes.captioned("警告");
     EXPECT_EQ(warn.size(), c.warning ? 1u : 0u);
     if (c.warning)
       EXPECT_EQ(warn[0].text,
@@ -640,16 +632,15 @@ TEST_F(InstallRunTest, ExecuteFileAndRestart) {
 TEST_F(InstallRunTest, FailureDetailsYesAndNo) {
   for (int answer : {mb::kIdYes, mb::kIdNo}) {
     SCOPED_TRACE(answer);
-    TearDown();
-    SetUp();
+    FreshMachine();
     Script("[MakeFolder]\r\nFolder1=C:\\No\\Parent\r\n");
-    answers = {answer};
+    boxes.answer({answer});
     Run();
     EXPECT_EQ(windows.CountMessages("セットアップで一部の処理が失敗しました．"), 1);
     const std::string log = "<Folder> C:\\No\\Parent\\\r\n" + SystemErrorText(plat::err::kPathNotFound) + "\r\n";
     EXPECT_EQ(windows.details, answer == mb::kIdYes ? log : "");
     EXPECT_EQ(RecordValue("DeleteFolder", "Folder1"), "");
-    EXPECT_EQ(BoxesCaptioned("完了").size(), 1u);
+    EXPECT_EQ(boxes.captioned("完了").size(), 1u);
     EXPECT_TRUE(windows.statusClosed);
   }
 }
@@ -671,8 +662,7 @@ TEST_F(InstallRunTest, RefusalsAreLoggedAndTheRunStillRecords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    FreshMachine();
     machine().putMedium("D:\\", {{"S.DLL", "s"}});
     Script("[CopyFile]\r\nFile1=(App)S.DLL,/S\r\n[ShortCut]\r\nMake1=(App)S.DLL\r\nName1=(Smn)S\r\n"
            "[Registry]\r\nKey1=(Local)SOFTWARE\\Maker\r\nName1=x\r\nValue1=y\r\n");
@@ -681,7 +671,7 @@ TEST_F(InstallRunTest, RefusalsAreLoggedAndTheRunStillRecords) {
     EXPECT_EQ(windows.details.rfind(c.logStart, 0), 0u) << windows.details;
     EXPECT_EQ(windows.details.find("\r\n\r\n"), windows.details.size() - 4) << "one entry only";
     EXPECT_EQ(RecordValue("ProgramID", "ID"), "SAMPLE01");
-    EXPECT_EQ(BoxesCaptioned("完了").size(), 1u);
+    EXPECT_EQ(boxes.captioned("完了").size(), 1u);
   }
 }
 
@@ -716,12 +706,11 @@ TEST_F(InstallRunTest, AnEmptyEntryNameLeavesTheUninstallListAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    TearDown();
-    SetUp();
+    FreshMachine();
     ASSERT_EQ(sys().registry.createKey(plat::RegRoot::LocalMachine, list), 0u);
     if (!*c.script) G().startup.UnSetupTitle = "";  // the entry name defaults to the uninstall title
     Script(c.script);
-    answers = {mb::kIdYes};
+    boxes.answer({mb::kIdYes});
     Run();
     std::vector<std::string> values, keys;
     ASSERT_EQ(sys().registry.listValues(plat::RegRoot::LocalMachine, list, values), 0u);

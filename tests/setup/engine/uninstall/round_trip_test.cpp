@@ -2,32 +2,21 @@
 // record, and compare the machine with its state before the install: only the documented
 // leftovers may differ.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <memory>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/sys/posix/posix_machine.h"
-#include "platform/ui/headless/headless_backend.h"
-#include "setup/engine/install_run.h"
-#include "setup/engine/uninstall_run.h"
+#include "setup/app/forms_runs.h"
 #include "setup/shell/forms.h"
-#include "setup/shell/program.h"
-#include "setup/support/globals.h"
+#include "tests/support/headless_setup.h"
 
 namespace {
 
 const std::string kApp = "C:\\Program Files\\Sample\\";
-
-std::string MakeRoot() {
-  char tmpl[] = "/tmp/uninstall_round_trip_XXXXXX";
-  if (::mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return tmpl;
-}
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string s;
@@ -51,37 +40,23 @@ std::vector<std::string> Added(const std::string& before, const std::string& aft
   return out;
 }
 
-class RoundTrip : public ::testing::Test {
+class RoundTrip : public ::testing::Test, public testsupport::HeadlessSetup {
  protected:
-  RoundTrip() : root_(MakeRoot()), machine_(plat::PosixMachine::fresh(root_ + "/m")), services_(machine_.services()) {}
-  ~RoundTrip() override {
-    std::string cmd = "rm -rf '" + root_ + "'";
-    (void)::system(cmd.c_str());
+  RoundTrip() : HeadlessSetup(plat::MachineLayout::typical(), "uninstall_round_trip") {
+    hooks = setup::FormsRunHooks();
   }
 
   // One program start on a new window layer: the arguments, and what the user does.
   void RunProgram(const std::vector<std::string>& args,
                   const std::function<void(ui::headless::HeadlessBackend&)>& script) {
-    ui::headless::HeadlessBackend* backend = nullptr;
-    ui::Application app([&] {
-      auto b = std::make_unique<ui::headless::HeadlessBackend>(ui::Size{1024, 768});
-      backend = b.get();
-      return b;
-    }());
-    setup::ResetGlobals(services_, nullptr);
-    script(*backend);
-    setup::RunHooks hooks;
-    hooks.installRun = [] { setup::InstallRun(); };
-    hooks.uninstallRun = [] { setup::UninstallRun(); };
-    setup::SetupMain(app, args, hooks);
-    for (const auto& b : backend->transcript().messageBoxes) captions_.push_back(b.caption);
-    for (const auto& m : backend->transcript().stuckModals) stuck_.push_back(m);
-    unusedActions_ = backend->pendingModalActions();
+    restart();
+    script(*ui);
+    run(args);
+    for (const std::string& caption : boxCaptions()) captions_.push_back(caption);
+    for (const auto& m : ui->transcript().stuckModals) stuck_.push_back(m);
+    unusedActions_ = ui->pendingModalActions();
   }
 
-  std::string root_;
-  plat::PosixMachine machine_;
-  plat::Services services_;
   std::vector<std::string> captions_;
   std::vector<std::string> stuck_;
   std::size_t unusedActions_ = 0;
@@ -114,7 +89,7 @@ TEST_F(RoundTrip, InstallThenUninstallLeavesOnlyTheDocumentedTraces) {
       "[DeleteRegistry]", "Key1=(Cuser)Software\\Vendor\\Sample", "Key2=(Local)SOFTWARE\\Vendor\\Sample",
       "[Relate]", "Name1=smp,Sample Book", "File1=open,(App)\\SAMPLE.EXE,%1,0",
   });
-  machine_.putMedium("D:\\", {{"SETUP.INI", script},
+  machine.putMedium("D:\\", {{"SETUP.INI", script},
                               {"SETUP.EXE", "setup program"},
                               {"README.TXT", "read me"},
                               {"SAMPLE.EXE", "viewer"},
@@ -124,7 +99,7 @@ TEST_F(RoundTrip, InstallThenUninstallLeavesOnlyTheDocumentedTraces) {
                               {"LEAVE.DAT", "leave"},
                               {"FORCE.DAT", "force"},
                               {"表示.TXT", "name with a 0x5C trail byte"}});
-  const plat::MachineSnapshot before = machine_.snapshot();
+  const plat::MachineSnapshot before = machine.snapshot();
 
   RunProgram({}, [](ui::headless::HeadlessBackend& ui) {
     ui.whenModal("frmMain", [](ui::Form& f) {
@@ -134,15 +109,15 @@ TEST_F(RoundTrip, InstallThenUninstallLeavesOnlyTheDocumentedTraces) {
     });
     ui.answerMessageBoxes({ui::mb::kIdYes, ui::mb::kIdYes, ui::mb::kIdYes, ui::mb::kIdYes});
   });
-  ASSERT_TRUE(machine_.fileExists(kApp + "UNSETUP.INI")) << ::testing::PrintToString(captions_);
-  ASSERT_TRUE(machine_.fileExists("C:\\WINDOWS\\UNVOSET.EXE"));
-  ASSERT_TRUE(machine_.fileExists(kApp + "Data\\BOOK.PGD"));
+  ASSERT_TRUE(machine.fileExists(kApp + "UNSETUP.INI")) << ::testing::PrintToString(captions_);
+  ASSERT_TRUE(machine.fileExists("C:\\WINDOWS\\UNVOSET.EXE"));
+  ASSERT_TRUE(machine.fileExists(kApp + "Data\\BOOK.PGD"));
   // The user's own work in the program's folders.
-  machine_.putFile(kApp + "SAMPLE.INI", "[View]\r\nZoom=1\r\n");
-  machine_.putFile(kApp + "Data\\VIEW.INI", "[View]\r\n");
+  machine.putFile(kApp + "SAMPLE.INI", "[View]\r\nZoom=1\r\n");
+  machine.putFile(kApp + "Data\\VIEW.INI", "[View]\r\n");
 
   captions_.clear();
-  machine_.layout().programPath = "C:\\WINDOWS\\UNVOSET.EXE";
+  machine.layout().programPath = "C:\\WINDOWS\\UNVOSET.EXE";
   RunProgram({kApp + "UNSETUP.INI"}, [](ui::headless::HeadlessBackend& ui) {
     ui.whenModal("frmMain", [](ui::Form& f) { static_cast<setup::TfrmMain&>(f).btnEvent.click(); });
     ui.whenModal("frmCustomDlg", [](ui::Form& f) { static_cast<setup::TfrmCustomDlg&>(f).btnYes.click(); });
@@ -152,7 +127,7 @@ TEST_F(RoundTrip, InstallThenUninstallLeavesOnlyTheDocumentedTraces) {
   EXPECT_EQ(unusedActions_, 0u);  // the shared library's count fell to zero and the dialog asked
   EXPECT_EQ(captions_.back(), "完了") << ::testing::PrintToString(captions_);
 
-  plat::MachineSnapshot after = machine_.snapshot();
+  plat::MachineSnapshot after = machine.snapshot();
   // The documented leftovers: the uninstaller copy, the file flagged "/L" and the setup folder
   // that holds it, the profile entry written by "IniFile" (nothing records it), and the program
   // registry profile, which keeps its file once the program's section is gone.
@@ -170,8 +145,8 @@ TEST_F(RoundTrip, InstallThenUninstallLeavesOnlyTheDocumentedTraces) {
     if (!after.files.count(path)) unexpected.push_back("- " + path);
   }
   EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
-  EXPECT_EQ(machine_.readFile("C:\\WINDOWS\\VOSET98.INI").find("SAMPLE01"), std::string::npos);
-  EXPECT_FALSE(machine_.exists(kApp + "SAMPLE.INI"));  // the "*.INI" option
+  EXPECT_EQ(machine.readFile("C:\\WINDOWS\\VOSET98.INI").find("SAMPLE01"), std::string::npos);
+  EXPECT_FALSE(machine.exists(kApp + "SAMPLE.INI"));  // the "*.INI" option
   EXPECT_NE(std::find(captions_.begin(), captions_.end(), "ファイル削除の確認"), captions_.end());
   // Registry: the parents of the keys the script's "Registry" values created stay, because the
   // record names only the keys themselves; the shared-file register's key may stay.

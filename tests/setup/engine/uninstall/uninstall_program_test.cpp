@@ -1,19 +1,14 @@
 // The uninstaller copy started as the system starts it, UNVOSET.EXE "<setup folder>\UNSETUP.INI",
 // through the real start-up and windows on the headless window layer.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/sys/posix/posix_machine.h"
-#include "platform/ui/headless/headless_backend.h"
-#include "setup/engine/uninstall_run.h"
+#include "setup/app/forms_runs.h"
 #include "setup/shell/forms.h"
-#include "setup/shell/program.h"
-#include "setup/support/globals.h"
+#include "tests/support/headless_setup.h"
 
 namespace {
 
@@ -21,12 +16,6 @@ const std::string kApp = "C:\\Program Files\\Sample\\";
 const std::string kSys = "C:\\WINDOWS\\SYSTEM32\\";
 const std::string kSharedKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const std::string kEntry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample";
-
-std::string MakeRoot() {
-  char tmpl[] = "/tmp/uninstall_program_XXXXXX";
-  if (::mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return tmpl;
-}
 
 plat::MachineLayout UninstallerLayout() {
   plat::MachineLayout layout = plat::MachineLayout::typical();
@@ -36,26 +25,12 @@ plat::MachineLayout UninstallerLayout() {
 
 // A machine on which Sample was installed: files, two shared libraries, the record, the
 // program registry profile and the Uninstall entry, as an install leaves them.
-class UninstallProgram : public ::testing::Test {
+class UninstallProgram : public ::testing::Test, public testsupport::HeadlessSetup {
  protected:
-  UninstallProgram()
-      : root_(MakeRoot()),
-        machine_(plat::PosixMachine::fresh(root_ + "/m", UninstallerLayout())),
-        services_(machine_.services()),
-        app_([this] {
-          auto b = std::make_unique<ui::headless::HeadlessBackend>(ui::Size{1024, 768});
-          ui_ = b.get();
-          return b;
-        }()) {
-    setup::ResetGlobals(services_, nullptr);
-  }
-  ~UninstallProgram() override {
-    std::string cmd = "rm -rf '" + root_ + "'";
-    (void)::system(cmd.c_str());
-  }
+  UninstallProgram() : HeadlessSetup(UninstallerLayout(), "uninstall_program") { hooks = setup::FormsRunHooks(); }
 
   void Install(const std::string& option) {
-    plat::PosixMachine& m = machine_;
+    plat::PosixMachine& m = machine;
     m.putFile("C:\\WINDOWS\\UNVOSET.EXE", "uninstaller");
     m.putFile(kApp + "SAMPLE.EXE", "program");
     m.putFile(kSys + "SMPA.DLL", "lib a");
@@ -76,58 +51,46 @@ class UninstallProgram : public ::testing::Test {
     m.putFile(kApp + "UNSETUP.INI", record);
   }
 
-  int Start() {
-    setup::RunHooks hooks;
-    hooks.uninstallRun = [] { setup::UninstallRun(); };
-    return setup::SetupMain(app_, {kApp + "UNSETUP.INI"}, hooks);
-  }
-
-  setup::TfrmMain& Main(ui::Form& f) { return static_cast<setup::TfrmMain&>(f); }
-
-  std::string root_;
-  plat::PosixMachine machine_;
-  plat::Services services_;
-  ui::headless::HeadlessBackend* ui_ = nullptr;
-  ui::Application app_;
+  int Start() { return run({kApp + "UNSETUP.INI"}); }
 };
 
 TEST_F(UninstallProgram, StartedWithTheRecordItUninstallsEndToEnd) {
   Install("0,0,0,0");
   std::string startCaption;
-  ui_->whenModal("frmMain", [&](ui::Form& f) {
-    startCaption = Main(f).btnEvent.caption();
-    Main(f).btnEvent.click();
+  atMain([&](setup::TfrmMain& main) {
+    startCaption = main.btnEvent.caption();
+    main.btnEvent.click();
   });
   // The first shared library asks; "すべて削除(&D)" answers the second one too.
-  ui_->whenModal("frmCustomDlg", [](ui::Form& f) { static_cast<setup::TfrmCustomDlg&>(f).btnDelete.click(); });
+  ui->whenModal("frmCustomDlg", [](ui::Form& f) { static_cast<setup::TfrmCustomDlg&>(f).btnDelete.click(); });
   Start();
 
   EXPECT_EQ(startCaption, "アンセットアップ開始(&S)");
-  const auto& shown = ui_->transcript().modalShown;
+  const auto& shown = ui->transcript().modalShown;
   EXPECT_EQ(std::count(shown.begin(), shown.end(), "frmCustomDlg"), 1);
-  EXPECT_TRUE(ui_->transcript().stuckModals.empty());
-  EXPECT_FALSE(machine_.exists(kApp));
-  EXPECT_FALSE(machine_.exists(kSys + "SMPA.DLL"));
-  EXPECT_FALSE(machine_.exists(kSys + "SMPB.DLL"));
-  EXPECT_FALSE(machine_.registry().keyExists(plat::RegRoot::LocalMachine, kEntry));
-  EXPECT_EQ(machine_.readFile("C:\\WINDOWS\\VOSET98.INI").find("SAMPLE01"), std::string::npos);
+  EXPECT_TRUE(ui->transcript().stuckModals.empty());
+  EXPECT_FALSE(machine.exists(kApp));
+  EXPECT_FALSE(machine.exists(kSys + "SMPA.DLL"));
+  EXPECT_FALSE(machine.exists(kSys + "SMPB.DLL"));
+  EXPECT_FALSE(machine.registry().keyExists(plat::RegRoot::LocalMachine, kEntry));
+  EXPECT_EQ(machine.readFile("C:\\WINDOWS\\VOSET98.INI").find("SAMPLE01"), std::string::npos);
   // The uninstaller copy stays where the system keeps it.
-  EXPECT_TRUE(machine_.fileExists("C:\\WINDOWS\\UNVOSET.EXE"));
-  ASSERT_FALSE(ui_->transcript().messageBoxes.empty());
-  EXPECT_EQ(ui_->transcript().messageBoxes.back().caption, "完了");
-  EXPECT_EQ(ui_->transcript().messageBoxes.back().text, "アンセットアップを完了しました．");
+  EXPECT_TRUE(machine.fileExists("C:\\WINDOWS\\UNVOSET.EXE"));
+  ASSERT_FALSE(ui->transcript().messageBoxes.empty());
+  EXPECT_EQ(ui->transcript().messageBoxes.back().caption, "完了");
+  EXPECT_EQ(ui->transcript().messageBoxes.back().text, "アンセットアップを完了しました．");
 }
 
 TEST_F(UninstallProgram, FailureDetailsWaitForContinue) {
   Install("");
   // The program keeps a file open in its folder: the folder stays and is reported.
-  machine_.putFile(kApp + "OPEN.LOG", "in use");
-  ui_->whenModal("frmMain", [&](ui::Form& f) { Main(f).btnEvent.click(); });
-  ui_->whenModal("frmCustomDlg", [](ui::Form& f) { static_cast<setup::TfrmCustomDlg&>(f).btnSave.click(); });
-  ui_->answerMessageBoxes({ui::mb::kIdYes});
+  machine.putFile(kApp + "OPEN.LOG", "in use");
+  atMain([](setup::TfrmMain& main) { main.btnEvent.click(); });
+  ui->whenModal("frmCustomDlg", [](ui::Form& f) { static_cast<setup::TfrmCustomDlg&>(f).btnSave.click(); });
+  ui->answerMessageBoxes({ui::mb::kIdYes});
   std::string details, frame, caption;
   bool statusHidden = false;
-  ui_->whenProcessMessages(
+  ui->whenProcessMessages(
       [&] {
         setup::TfrmMain& main = *setup::frmMain;
         details = main.txtReadme.text();
@@ -145,12 +108,11 @@ TEST_F(UninstallProgram, FailureDetailsWaitForContinue) {
   EXPECT_EQ(frame, "削除処理失敗　詳細表示");
   EXPECT_TRUE(statusHidden);
   // "すべて保存(&A)" kept both shared libraries after one question.
-  EXPECT_TRUE(machine_.fileExists(kSys + "SMPA.DLL"));
-  EXPECT_TRUE(machine_.fileExists(kSys + "SMPB.DLL"));
-  EXPECT_TRUE(machine_.fileExists(kApp + "OPEN.LOG"));
-  EXPECT_FALSE(machine_.fileExists(kApp + "SAMPLE.EXE"));
-  std::vector<std::string> captions;
-  for (const auto& b : ui_->transcript().messageBoxes) captions.push_back(b.caption);
+  EXPECT_TRUE(machine.fileExists(kSys + "SMPA.DLL"));
+  EXPECT_TRUE(machine.fileExists(kSys + "SMPB.DLL"));
+  EXPECT_TRUE(machine.fileExists(kApp + "OPEN.LOG"));
+  EXPECT_FALSE(machine.fileExists(kApp + "SAMPLE.EXE"));
+  const std::vector<std::string> captions = boxCaptions();
   ASSERT_GE(captions.size(), 2u);
   EXPECT_EQ(captions[captions.size() - 2], "警告");
   EXPECT_EQ(captions.back(), "完了");

@@ -10,7 +10,7 @@
 #include "setup/support/uStrOp.h"
 #include "tests/setup/engine/uninstall/uninstall_fixture.h"
 
-namespace setup::uninstall::testing {
+namespace setup::testing {
 namespace {
 
 const std::string kApp = "C:\\Program Files\\Sample\\";
@@ -31,7 +31,7 @@ Section Shortcuts(const std::vector<std::string>& values) { return Numbered("Del
 Section Folders(const std::vector<std::string>& values) { return Numbered("DeleteFolder", "Folder", values); }
 
 // Boxes other than the run's closing ones (failure summary "警告" and completion "完了").
-std::vector<std::string> DecisionCaptions(const std::vector<Box>& boxes) {
+std::vector<std::string> DecisionCaptions(const testsupport::MessageBoxScript& boxes) {
   std::vector<std::string> out;
   for (const auto& b : boxes) {
     if (b.caption != "警告" && b.caption != "完了") out.push_back(b.caption);
@@ -52,10 +52,10 @@ void EraseNoCase(plat::MachineSnapshot& snap, const std::string& path) {
   }
 }
 
-class UninstallRun : public UninstallMachine {};
+class UninstallRunTest : public UninstallMachine {};
 
 // Each row: one recorded file, its shared count before, the answers, and what must follow.
-TEST_F(UninstallRun, DecisionForOneRecordedFile) {
+TEST_F(UninstallRunTest, DecisionForOneRecordedFile) {
   struct Case {
     const char* what;
     std::string path, flags;
@@ -68,35 +68,36 @@ TEST_F(UninstallRun, DecisionForOneRecordedFile) {
     std::vector<std::string> captions;
   };
   const std::vector<Case> cases = {
-      {"shared count 2 is lowered to 1 and the file stays", kSys + "SHR.DAT", ",/S", 2, "", 7, true, 1, 0, {}},
-      {"a count without /S belongs to others even with /F", kSys + "OTHER.DAT", ",/F", 1, "", 6, true, 1, 0, {}},
-      {"/R/W/S: the /S lies outside the window", kSys + "RWS.DAT", ",/R/W/S", 1, "", 6, true, 1, 0, {}},
-      {"count reaching zero asks; Yes deletes", kSys + "ZERO.DAT", ",/S", 1, "Yes", 7, false, -1, 1, {}},
-      {"count reaching zero asks; No keeps", kSys + "ZERO.DAT", ",/S", 1, "No", 7, true, -1, 1, {}},
-      {"/S/C with a count: the four-way dialog", kSys + "SC.DAT", ",/S/C", 1, "Delete", 7, false, -1, 1, {}},
-      {"/S/C without a count: the /C question", kApp + "SC.DAT", ",/S/C", -1, "", 6, false, -1, 0,
+      {"shared count 2 is lowered to 1 and the file stays", kSys + "SHR.DAT", ",/S", 2, "", mb::kIdNo, true, 1, 0, {}},
+      {"a count without /S belongs to others even with /F", kSys + "OTHER.DAT", ",/F", 1, "", mb::kIdYes, true, 1, 0,
+       {}},
+      {"/R/W/S: the /S lies outside the window", kSys + "RWS.DAT", ",/R/W/S", 1, "", mb::kIdYes, true, 1, 0, {}},
+      {"count reaching zero asks; Yes deletes", kSys + "ZERO.DAT", ",/S", 1, "Yes", mb::kIdNo, false, -1, 1, {}},
+      {"count reaching zero asks; No keeps", kSys + "ZERO.DAT", ",/S", 1, "No", mb::kIdNo, true, -1, 1, {}},
+      {"/S/C with a count: the four-way dialog", kSys + "SC.DAT", ",/S/C", 1, "Delete", mb::kIdNo, false, -1, 1, {}},
+      {"/S/C without a count: the /C question", kApp + "SC.DAT", ",/S/C", -1, "", mb::kIdYes, false, -1, 0,
        {kConfirmCaption}},
-      {"/C answered No keeps", kApp + "C.DAT", ",/c", -1, "", 7, true, -1, 0, {kConfirmCaption}},
-      {"/L keeps without a question", kApp + "L.DAT", ",/L", -1, "", 6, true, -1, 0, {}},
-      {"/F deletes without a question", kApp + "F.DAT", ",/F", -1, "", 7, false, -1, 0, {}},
-      {"component in the System folder: asked, then unregistered and deleted", kSys + "LIB.DLL", "", -1, "", 6,
-       false, -1, 0, {kConfirmCaption, kComponentError}},
-      {"component in the System folder answered No", kSys + "LIB.OCX", "", -1, "", 7, true, -1, 0,
+      {"/C answered No keeps", kApp + "C.DAT", ",/c", -1, "", mb::kIdNo, true, -1, 0, {kConfirmCaption}},
+      {"/L keeps without a question", kApp + "L.DAT", ",/L", -1, "", mb::kIdYes, true, -1, 0, {}},
+      {"/F deletes without a question", kApp + "F.DAT", ",/F", -1, "", mb::kIdNo, false, -1, 0, {}},
+      {"component in the System folder: asked, then unregistered and deleted", kSys + "LIB.DLL", "", -1, "",
+       mb::kIdYes, false, -1, 0, {kConfirmCaption, kComponentError}},
+      {"component in the System folder answered No", kSys + "LIB.OCX", "", -1, "", mb::kIdNo, true, -1, 0,
        {kConfirmCaption}},
-      {"component in the setup folder: unregistered and deleted unasked", kApp + "APP.DLL", "", -1, "", 7, false,
-       -1, 0, {kComponentError}},
-      {"plain file", kApp + "SAMPLE.EXE", "", -1, "", 7, false, -1, 0, {}},
+      {"component in the setup folder: unregistered and deleted unasked", kApp + "APP.DLL", "", -1, "", mb::kIdNo,
+       false, -1, 0, {kComponentError}},
+      {"plain file", kApp + "SAMPLE.EXE", "", -1, "", mb::kIdNo, false, -1, 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Boot();
+    FreshMachine();
     M().putFile(c.path, "data");
     if (c.countBefore >= 0) SetShared(c.path, static_cast<std::uint32_t>(c.countBefore));
     if (!c.dialogAnswer.empty()) windows.dialogAnswers.push_back(c.dialogAnswer);
-    answers[kConfirmCaption] = c.confirmAnswer;
+    boxes.answerCaption(kConfirmCaption, c.confirmAnswer);
     Record({{"SetupFolder", {{"Folder", kApp}}}, Files({c.path + c.flags})});
 
-    const RunOutcome out = Run();
+    const UninstallOutcome out = Run();
 
     EXPECT_EQ(M().fileExists(c.path), c.kept);
     EXPECT_EQ(Shared(c.path), c.countAfter);
@@ -108,7 +109,7 @@ TEST_F(UninstallRun, DecisionForOneRecordedFile) {
 }
 
 // Every failure becomes one log entry with the system's text, and the run goes on to the next.
-TEST_F(UninstallRun, FailuresAreLoggedAndTheRunGoesOn) {
+TEST_F(UninstallRunTest, FailuresAreLoggedAndTheRunGoesOn) {
   M().putFile(kApp + "LOCKED.DAT", "busy");
   M().putFile(kApp + "NEXT.DAT", "x");
   M().putFile(kSys + "SHR3.DAT", "x");
@@ -117,7 +118,7 @@ TEST_F(UninstallRun, FailuresAreLoggedAndTheRunGoesOn) {
   M().addFault({plat::Op::WriteValue, "SHR3.DAT", 1, plat::err::kAccessDenied, true});
   Record({Files({kApp + "LOCKED.DAT", kSys + "SHR3.DAT,/S", kApp + "NEXT.DAT"}),
           Shortcuts({kApp + "GONE.lnk"})});
-  const RunOutcome out = Run();
+  const UninstallOutcome out = Run();
   EXPECT_FALSE(M().fileExists(kApp + "NEXT.DAT"));
   EXPECT_TRUE(M().fileExists(kSys + "SHR3.DAT"));
   EXPECT_EQ(Shared(kSys + "SHR3.DAT"), 3);
@@ -132,7 +133,7 @@ TEST_F(UninstallRun, FailuresAreLoggedAndTheRunGoesOn) {
   EXPECT_FALSE(SystemErrorText(32).empty());
 }
 
-TEST_F(UninstallRun, QuestionTexts) {
+TEST_F(UninstallRunTest, QuestionTexts) {
   M().putFile(kSys + "Z.DAT", "d");
   M().putFile(kApp + "C.DAT", "d");
   M().putFile(kSys + "LIB.OCX", "d");
@@ -150,14 +151,14 @@ TEST_F(UninstallRun, QuestionTexts) {
                                "DLL/OCXなどは他のプログラムでも使用される可能性があります．\r" +
                                "確実に使用されないことがわかっている場合のみ削除してください．");
   EXPECT_EQ(boxes[0].caption, kConfirmCaption);
-  EXPECT_EQ(boxes[0].flags, 0x24u);  // Yes/No, question icon
+  EXPECT_EQ(boxes[0].flags, mb::kYesNo | mb::kIconQuestion);
   EXPECT_EQ(boxes[1].text, kSys + "LIB.OCX\r\r" + "このDLL/OCXファイルは，共有登録されていませんが，\r" +
                                "今後，他のプログラムで使われる可能性があります．\r" +
                                "このファイルを削除してもよろしいですか？");
-  EXPECT_EQ(boxes[1].flags, 0x24u);
+  EXPECT_EQ(boxes[1].flags, mb::kYesNo | mb::kIconQuestion);
 }
 
-TEST_F(UninstallRun, FourWayAnswersStickOnlyForDeleteAndSave) {
+TEST_F(UninstallRunTest, FourWayAnswersStickOnlyForDeleteAndSave) {
   struct Case {
     std::vector<std::string> answers;
     int dialogs;
@@ -171,7 +172,7 @@ TEST_F(UninstallRun, FourWayAnswersStickOnlyForDeleteAndSave) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answers.front());
-    Boot();
+    FreshMachine();
     for (const char* name : {"A.DLL", "B.DLL"}) {
       M().putFile(kSys + name, "d");
       SetShared(kSys + name, 1);
@@ -187,7 +188,7 @@ TEST_F(UninstallRun, FourWayAnswersStickOnlyForDeleteAndSave) {
   }
 }
 
-TEST_F(UninstallRun, FileListEndsAtGapOrEmptyPath) {
+TEST_F(UninstallRunTest, FileListEndsAtGapOrEmptyPath) {
   struct Case {
     const char* what;
     Entries entries;
@@ -203,7 +204,7 @@ TEST_F(UninstallRun, FileListEndsAtGapOrEmptyPath) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Boot();
+    FreshMachine();
     for (const char* n : {"A.TXT", "B.TXT", "C.TXT"}) M().putFile(kApp + n, "d");
     Record({{"DeleteFile", c.entries}});
     Run();
@@ -213,7 +214,7 @@ TEST_F(UninstallRun, FileListEndsAtGapOrEmptyPath) {
   }
 }
 
-TEST_F(UninstallRun, ShortcutsAndTheirFolders) {
+TEST_F(UninstallRunTest, ShortcutsAndTheirFolders) {
   const FolderTable& f = G().folders;
   const std::string group = f.ProgramsFolder + "Sample\\";
   const std::string busyGroup = f.ProgramsFolder + "Shared Group\\";
@@ -231,7 +232,7 @@ TEST_F(UninstallRun, ShortcutsAndTheirFolders) {
   // The desktop holds nothing else, so only the known-folder rule keeps it.
   Record({Shortcuts({f.DesktopFolder + "Sample.lnk", group + "Sample.lnk", group + "Readme.lnk",
                      busyGroup + "Sample.lnk", lowerDesktop + "Missing.lnk", f.StartupFolder + "Sample.lnk"})});
-  const RunOutcome out = Run();
+  const UninstallOutcome out = Run();
   EXPECT_FALSE(M().fileExists(f.DesktopFolder + "Sample.lnk"));
   EXPECT_TRUE(M().folderExists(f.DesktopFolder));
   EXPECT_FALSE(M().exists(group));
@@ -244,19 +245,19 @@ TEST_F(UninstallRun, ShortcutsAndTheirFolders) {
   EXPECT_EQ(out.failureLog.rfind("<ShortCut> " + lowerDesktop + "Missing.lnk\r\n", 0), 0u) << out.failureLog;
 }
 
-TEST_F(UninstallRun, FoldersGoFromTheHighestNumberDown) {
+TEST_F(UninstallRunTest, FoldersGoFromTheHighestNumberDown) {
   M().putFolder("C:\\App\\Data\\Sub");
   M().putFolder("C:\\Kept\\");
   M().putFile("C:\\Kept\\USER.DOC", "mine");
   Record({Folders({"C:\\App\\", "C:\\App\\Data\\", "C:\\App\\Data\\Sub\\", "C:\\Kept\\"})});
-  const RunOutcome out = Run();
+  const UninstallOutcome out = Run();
   EXPECT_FALSE(M().exists("C:\\App\\"));
   EXPECT_TRUE(M().fileExists("C:\\Kept\\USER.DOC"));
   EXPECT_EQ(out.failureCount, 1);
   EXPECT_EQ(out.failureLog.rfind("<Folder> C:\\Kept\\\r\n", 0), 0u) << out.failureLog;
 }
 
-TEST_F(UninstallRun, IniAndGidOptions) {
+TEST_F(UninstallRunTest, IniAndGidOptions) {
   struct Case {
     const char* what;
     bool ini, gid;
@@ -272,7 +273,7 @@ TEST_F(UninstallRun, IniAndGidOptions) {
   const std::string data = kApp + "Data\\";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Boot();
+    FreshMachine();
     windows.checked = {c.ini, c.gid, false, false};
     M().putFile(kApp + "SAMPLE.EXE", "x");
     M().putFile(kApp + "SAMPLE.INI", "x");
@@ -281,7 +282,7 @@ TEST_F(UninstallRun, IniAndGidOptions) {
     // Outside the setup folder the options do not apply.
     M().putFile("C:\\Shared\\OTHER.INI", "x");
     Record({{"SetupFolder", {{"Folder", kApp}}}, Folders({data, "C:\\Shared\\"}), Files({kApp + "SAMPLE.EXE"})});
-    const RunOutcome out = Run();
+    const UninstallOutcome out = Run();
     EXPECT_TRUE(windows.optionsDisabled);
     EXPECT_EQ(!M().exists(kApp), c.setupFolderGone);
     EXPECT_EQ(M().fileExists(kApp + "SAMPLE.INI"), c.iniLeft);
@@ -297,7 +298,7 @@ TEST_F(UninstallRun, IniAndGidOptions) {
   }
 }
 
-TEST_F(UninstallRun, DeleteAllEmptiesTheSetupFolderTree) {
+TEST_F(UninstallRunTest, DeleteAllEmptiesTheSetupFolderTree) {
   windows.checked = {true, false, false, false};
   windows.visible = {true, false, false, false};
   M().putFile(kApp + "SAMPLE.EXE", "x");
@@ -305,7 +306,7 @@ TEST_F(UninstallRun, DeleteAllEmptiesTheSetupFolderTree) {
   M().putFile(kApp + "Saved\\Deep\\Note.txt", "user");
   M().putFile(kApp + "Data\\user.dat", "user");
   Record({Folders({kApp + "Data\\"}), Files({kApp + "SAMPLE.EXE"})});
-  const RunOutcome out = Run();
+  const UninstallOutcome out = Run();
   EXPECT_TRUE(out.deleteAll);
   EXPECT_FALSE(M().exists(kApp));
   // The non-empty recorded folder inside the setup folder is not reported.
@@ -313,15 +314,15 @@ TEST_F(UninstallRun, DeleteAllEmptiesTheSetupFolderTree) {
   EXPECT_TRUE(M().folderExists("C:\\Program Files\\"));
 }
 
-TEST_F(UninstallRun, DeleteAllWithALockedFile) {
+TEST_F(UninstallRunTest, DeleteAllWithALockedFile) {
   windows.checked = {true, false, false, false};
   windows.visible = {true, false, false, false};
   M().putFile(kApp + "LOCKED.DAT", "busy");
   M().putFile(kApp + "Sub\\FREE.DAT", "x");
   M().lockFile(kApp + "LOCKED.DAT");
   Record({Files({kApp + "NOTHERE.EXE,/L"})});
-  answers["警告"] = 6;
-  const RunOutcome out = Run();
+  boxes.answerCaption("警告", mb::kIdYes);
+  const UninstallOutcome out = Run();
   EXPECT_TRUE(M().fileExists(kApp + "LOCKED.DAT"));
   EXPECT_EQ(out.failureCount, 1);
   const std::string expected = "<SetupFolder> " + kApp + "\r\n" +
@@ -333,7 +334,7 @@ TEST_F(UninstallRun, DeleteAllWithALockedFile) {
 }
 
 // The run's closing texts: the failure summary question, and the completion in both cases.
-TEST_F(UninstallRun, SummaryAndCompletion) {
+TEST_F(UninstallRunTest, SummaryAndCompletion) {
   struct Case {
     bool failing;
     int summaryAnswer;
@@ -341,26 +342,24 @@ TEST_F(UninstallRun, SummaryAndCompletion) {
     bool details;
   };
   const std::vector<Case> cases = {
-      {false, 6, {"完了"}, false},
-      {true, 7, {"警告", "完了"}, false},
-      {true, 6, {"警告", "完了"}, true},
+      {false, mb::kIdYes, {"完了"}, false},
+      {true, mb::kIdNo, {"警告", "完了"}, false},
+      {true, mb::kIdYes, {"警告", "完了"}, true},
   };
   for (const auto& c : cases) {
-    Boot();
-    answers["警告"] = c.summaryAnswer;
+    FreshMachine();
+    boxes.answerCaption("警告", c.summaryAnswer);
     Record({Files({c.failing ? kApp + "MISSING.EXE" : kApp + "MISSING.EXE,/L"})});
     Run();
-    std::vector<std::string> captions;
-    for (const auto& b : boxes) captions.push_back(b.caption);
-    EXPECT_EQ(captions, c.captions);
+    EXPECT_EQ(boxes.captions(), c.captions);
     EXPECT_EQ(windows.detailsShown, c.details);
     EXPECT_TRUE(windows.entered);
     EXPECT_TRUE(windows.finished);
     EXPECT_EQ(boxes.back().text, "アンセットアップを完了しました．");
-    EXPECT_EQ(boxes.back().flags, 0x40u);
+    EXPECT_EQ(boxes.back().flags, mb::kOk | mb::kIconInformation);
     if (c.failing) {
       EXPECT_EQ(boxes[0].text, "アンセットアップ(アンインストール)の過程で，一部の処理が失敗しました．\r詳細を表示しますか？");
-      EXPECT_EQ(boxes[0].flags, 0x34u);
+      EXPECT_EQ(boxes[0].flags, mb::kYesNo | mb::kIconExclamation);
       EXPECT_NE(std::find(windows.statuses.begin(), windows.statuses.end(), "一部の処理に失敗しました．"),
                 windows.statuses.end());
     }
@@ -369,7 +368,7 @@ TEST_F(UninstallRun, SummaryAndCompletion) {
   }
 }
 
-TEST_F(UninstallRun, RegistryKeysAndUninstallEntry) {
+TEST_F(UninstallRunTest, RegistryKeysAndUninstallEntry) {
   plat::Registry& r = M().registry();
   using plat::RegRoot;
   const std::string entry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample";
@@ -395,7 +394,7 @@ TEST_F(UninstallRun, RegistryKeysAndUninstallEntry) {
 }
 
 // The Uninstall entry named by the record goes only when it is an entry of the system's list.
-TEST_F(UninstallRun, UninstallEntryKeyMustBeAnEntry) {
+TEST_F(UninstallRunTest, UninstallEntryKeyMustBeAnEntry) {
   using plat::RegRoot;
   const std::string list = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
   struct Case {
@@ -412,7 +411,7 @@ TEST_F(UninstallRun, UninstallEntryKeyMustBeAnEntry) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.recorded);
-    Boot();
+    FreshMachine();
     plat::Registry& r = M().registry();
     ASSERT_EQ(r.createKey(RegRoot::LocalMachine, list + "\\Sample"), 0u);
     ASSERT_EQ(r.createKey(RegRoot::LocalMachine, list + "\\Other"), 0u);
@@ -425,7 +424,7 @@ TEST_F(UninstallRun, UninstallEntryKeyMustBeAnEntry) {
   }
 }
 
-TEST_F(UninstallRun, AssociationsAreRestored) {
+TEST_F(UninstallRunTest, AssociationsAreRestored) {
   plat::Registry& r = M().registry();
   using plat::RegRoot;
   auto makeExt = [&](const std::string& ext, const std::string& type) {
@@ -454,7 +453,7 @@ TEST_F(UninstallRun, AssociationsAreRestored) {
   EXPECT_FALSE(r.keyExists(RegRoot::ClassesRoot, "gone_auto_file"));
 }
 
-TEST_F(UninstallRun, ProgramRegistryProfile) {
+TEST_F(UninstallRunTest, ProgramRegistryProfile) {
   struct Case {
     const char* what;
     std::vector<Section> record;
@@ -472,7 +471,7 @@ TEST_F(UninstallRun, ProgramRegistryProfile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Boot();
+    FreshMachine();
     const std::string profile = "[OTHER02]\r\nFolder=C:\\Other\\\r\n[SAMPLE01]\r\nFolder=" + c.folderInProfile + "\r\n";
     M().putFile(kVoset, profile);
     Record(c.record);
@@ -487,7 +486,7 @@ TEST_F(UninstallRun, ProgramRegistryProfile) {
   }
 }
 
-TEST_F(UninstallRun, EmptySetupFolderStopsBeforeAnyChange) {
+TEST_F(UninstallRunTest, EmptySetupFolderStopsBeforeAnyChange) {
   M().putFile(kApp + "SAMPLE.EXE", "x");
   M().putFile(kVoset, "[SAMPLE01]\r\nFolder=C:\\Program Files\\Sample\\\r\n");
   Record({Files({kApp + "SAMPLE.EXE"}), {"ProgramID", {{"ID", "SAMPLE01"}}}});
@@ -500,7 +499,7 @@ TEST_F(UninstallRun, EmptySetupFolderStopsBeforeAnyChange) {
       windows.checked = {true, false, false, false};
       windows.visible = {true, !deleteAll, !deleteAll, !deleteAll};
       const plat::MachineSnapshot before = M().snapshot();
-      const RunOutcome out = Run();
+      const UninstallOutcome out = Run();
       EXPECT_TRUE(out.stopped);
       EXPECT_EQ(plat::describeDifferences(before, M().snapshot()), "");
       ASSERT_EQ(boxes.size(), 1u);
@@ -508,7 +507,7 @@ TEST_F(UninstallRun, EmptySetupFolderStopsBeforeAnyChange) {
                 "アンセットアップ(アンインストール)フォルダが不明です．\r\nアンセットアップ(アンインストール)"
                 "は続行できません．");
       EXPECT_EQ(boxes[0].caption, "致命的エラー");
-      EXPECT_EQ(boxes[0].flags, 0x10u);
+      EXPECT_EQ(boxes[0].flags, mb::kOk | mb::kIconStop);
       EXPECT_FALSE(windows.finished);
     }
   }
@@ -516,17 +515,18 @@ TEST_F(UninstallRun, EmptySetupFolderStopsBeforeAnyChange) {
 
 // A damaged record names a folder that is not the program's: with or without delete-all, only
 // what the record lists as files goes, and nothing is reported about the folder.
-TEST_F(UninstallRun, ProtectedSetupFoldersAreLeftAlone) {
+TEST_F(UninstallRunTest, ProtectedSetupFoldersAreLeftAlone) {
   const FolderTable& base = G().folders;
   const std::vector<std::string> folders = {
       "C:\\", "D:\\", base.WindowsFolder, "c:\\windows\\", base.SystemFolder, base.ProgramFilesFolder,
       base.TempFolder, base.DesktopFolder, base.ProgramsFolder,
-      Dir(M().shell().specialFolder(plat::csidl::kProfile)), Dir(M().shell().specialFolder(plat::csidl::kPersonal)),
+      AddPathDelimiter(M().shell().specialFolder(plat::csidl::kProfile), "B"),
+      AddPathDelimiter(M().shell().specialFolder(plat::csidl::kPersonal), "B"),
   };
   for (const std::string& folder : folders) {
     for (bool deleteAll : {false, true}) {
       SCOPED_TRACE(folder + (deleteAll ? " delete-all" : ""));
-      Boot();
+      FreshMachine();
       ASSERT_FALSE(folder.empty());
       M().putFolder(folder);
       M().putFile(folder + "USER.DAT", "user data");
@@ -538,7 +538,7 @@ TEST_F(UninstallRun, ProtectedSetupFoldersAreLeftAlone) {
       Record({{"SetupFolder", {{"Folder", folder}}}, Folders({folder}), Files({folder + "PROG.EXE"})});
       plat::MachineSnapshot expected = M().snapshot();
       EraseNoCase(expected, folder + "PROG.EXE");
-      const RunOutcome out = Run();
+      const UninstallOutcome out = Run();
       plat::MachineSnapshot after = M().snapshot();
       EXPECT_EQ(plat::describeDifferences(expected, after), "");
       EXPECT_EQ(out.failureCount, 0) << out.failureLog;
@@ -546,7 +546,7 @@ TEST_F(UninstallRun, ProtectedSetupFoldersAreLeftAlone) {
   }
 }
 
-TEST_F(UninstallRun, TamperedEntriesDeleteNothingElse) {
+TEST_F(UninstallRunTest, TamperedEntriesDeleteNothingElse) {
   M().putFile("C:\\WINDOWS\\WIN.INI", "[windows]\r\n");
   M().putFile("C:\\WINDOWS\\SYSTEM32\\KEEP.DLL", "sys");
   M().putFile(kApp + "SAMPLE.EXE", "x");
@@ -566,7 +566,7 @@ TEST_F(UninstallRun, TamperedEntriesDeleteNothingElse) {
 
 // A record is trusted only in the folder it names: one elsewhere (copied, or made up) stops the
 // run before anything changes; the same folder in another spelling is the same folder.
-TEST_F(UninstallRun, ARecordIsTrustedOnlyInTheFolderItNames) {
+TEST_F(UninstallRunTest, ARecordIsTrustedOnlyInTheFolderItNames) {
   struct Case {
     std::string recordAt;  // where the record was started from
     std::string folderText;
@@ -587,7 +587,7 @@ TEST_F(UninstallRun, ARecordIsTrustedOnlyInTheFolderItNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recordAt + " naming " + c.folderText);
-    Boot();
+    FreshMachine();
     M().putFile("C:\\Canary\\USER.DAT", "the user's own file");
     M().putFile("C:\\Canary\\PROG.EXE", "recorded");
     M().putFolder("C:\\Elsewhere");
@@ -597,7 +597,7 @@ TEST_F(UninstallRun, ARecordIsTrustedOnlyInTheFolderItNames) {
     windows.visible = {true, false, false, false};  // delete-all
     Record({{"SetupFolder", {{"Folder", c.folderText}}}, Files({"C:\\Canary\\PROG.EXE"})});
     const plat::MachineSnapshot before = M().snapshot();
-    const RunOutcome out = Run();
+    const UninstallOutcome out = Run();
     EXPECT_EQ(out.stopped, !c.trusted);
     if (c.trusted) {
       EXPECT_FALSE(M().exists("C:\\Canary")) << plat::describeDifferences(before, M().snapshot());
@@ -611,12 +611,12 @@ TEST_F(UninstallRun, ARecordIsTrustedOnlyInTheFolderItNames) {
 
 // A protected folder in another spelling is still protected, and "inside the setup folder" is
 // judged on the same spelling.
-TEST_F(UninstallRun, ProtectionHoldsForEverySpelling) {
+TEST_F(UninstallRunTest, ProtectionHoldsForEverySpelling) {
   for (const std::string folder : {"C:/Program Files/", "C:\\PROGRAM FILES.\\", "\\\\?\\C:\\Program Files\\",
                                    "\\\\localhost\\c$\\Program Files\\", "\\\\Server\\C$\\WINDOWS\\",
                                    "C:\\WINDOWS\\SYSTEM32\\..\\"}) {
     SCOPED_TRACE(folder);
-    Boot();
+    FreshMachine();
     M().putFile("C:\\Program Files\\Other\\OTHER.EXE", "another program");
     M().putFile("C:\\WINDOWS\\USER.DAT", "user data");
     G().startup.RecordPath = folder + "UNSETUP.INI";
@@ -625,11 +625,11 @@ TEST_F(UninstallRun, ProtectionHoldsForEverySpelling) {
     windows.visible = {true, false, false, false};  // delete-all
     Record({{"SetupFolder", {{"Folder", folder}}}, {"UnSetupOption", {{"CheckBox", "DeleteAll"}}}});
     const plat::MachineSnapshot before = M().snapshot();
-    const RunOutcome out = Run();
+    const UninstallOutcome out = Run();
     EXPECT_EQ(plat::describeDifferences(before, M().snapshot()), "");
     EXPECT_EQ(out.failureCount, 0) << out.failureLog;
   }
-  Boot();
+  FreshMachine();
   M().putFile(kApp + "Data\\VIEW.INI", "settings");
   windows.folderText = "C:/Program Files/Sample/";
   windows.checked = {true, false, false, false};  // "*.INI" in folders inside the setup folder
@@ -639,7 +639,7 @@ TEST_F(UninstallRun, ProtectionHoldsForEverySpelling) {
 }
 
 // Program types get their earlier type back; only their extension key is never deleted.
-TEST_F(UninstallRun, ProgramTypesAreRestoredButTheirKeysStay) {
+TEST_F(UninstallRunTest, ProgramTypesAreRestoredButTheirKeysStay) {
   plat::Registry& r = M().registry();
   using plat::RegRoot;
   for (const char* ext : {"scr", "exe"}) {
@@ -660,4 +660,4 @@ TEST_F(UninstallRun, ProgramTypesAreRestoredButTheirKeysStay) {
 }
 
 }  // namespace
-}  // namespace setup::uninstall::testing
+}  // namespace setup::testing

@@ -1,4 +1,5 @@
 // The install run on the shell's forms: the main window, the progress window and the background.
+#include "setup/app/forms_runs.h"
 #include "setup/engine/install_run.h"
 #include "setup/shell/forms.h"
 

@@ -1,50 +1,52 @@
-// The uninstall run's window side over the program's forms, and the entry the action button calls.
-#include <memory>
+// The uninstall run on the shell's forms: the main window, the progress window, the four-way
+// dialog and the background.
+#include <cstdint>
+#include <string>
 
 #include "platform/ui/application.h"
+#include "setup/app/forms_runs.h"
 #include "setup/engine/uninstall_run.h"
 #include "setup/shell/forms.h"
 
 namespace setup {
-namespace uninstall {
 namespace {
 
 constexpr std::uint32_t kPollMs = 200;
 constexpr std::uint32_t kPauseMs = 500;
 
-class FormsWindows : public RunWindows {
+class FormsUninstallWindows : public UninstallWindows {
  public:
-  FormsWindows(TfrmMain& main, TfrmStatus& status, TfrmCustomDlg& dialog, TfrmBack* back)
+  FormsUninstallWindows(TfrmMain& main, TfrmStatus& status, TfrmCustomDlg& dialog, TfrmBack* back)
       : main_(main), status_(status), dialog_(dialog), back_(back) {}
 
-  bool optionChecked(int index) override { return Option(index).checked(); }
-  bool optionVisible(int index) override { return Option(index).visible(); }
-  void disableOptions() override {
+  bool OptionChecked(int index) override { return Option(index).checked(); }
+  bool OptionVisible(int index) override { return Option(index).visible(); }
+  void DisableOptions() override {
     for (int i = 0; i < 4; ++i) Option(i).setEnabled(false);
   }
 
-  void enterRunWindows() override {
+  void EnterRunWindows() override {
     main_.hide();
     status_.show();
     main_.btnEnd.setVisible(false);
     main_.btnEvent.setLeft((main_.clientWidth() - main_.btnEvent.width()) / 2);
   }
 
-  void showStatus(const std::string& text) override {
+  void Announce(const std::string& text) override {
     status_.lblMessage.setCaption(text);
     main_.application().processMessages();
   }
 
-  std::string setupFolderText() override { return main_.txtFolder.text(); }
+  std::string FolderText() override { return main_.txtFolder.text(); }
 
-  std::string answerSlot() override { return main_.lblFormShare.caption(); }
-  void setAnswerSlot(const std::string& answer) override { main_.lblFormShare.setCaption(answer); }
-  void askFourWay(const std::string& message) override {
+  std::string AnswerSlot() override { return main_.lblFormShare.caption(); }
+  void SetAnswerSlot(const std::string& answer) override { main_.lblFormShare.setCaption(answer); }
+  void AskFourWay(const std::string& message) override {
     dialog_.lblMessage.setCaption(message);
     dialog_.showModal();
   }
 
-  void showFailureDetails(const std::string& log) override {
+  void ShowFailureDetails(const std::string& log) override {
     ui::Application& app = main_.application();
     main_.txtReadme.setText(log);
     main_.txtReadme.setScrollBars(ui::ScrollBars::Vertical);
@@ -65,7 +67,7 @@ class FormsWindows : public RunWindows {
     status_.show();
   }
 
-  void finishRun() override {
+  void FinishRun() override {
     if (back_ != nullptr) back_->setEnabled(true);
     main_.setModalResult(1);
   }
@@ -88,16 +90,10 @@ class FormsWindows : public RunWindows {
 
 }  // namespace
 
-std::unique_ptr<RunWindows> FormsRunWindows() {
-  if (frmMain == nullptr || frmStatus == nullptr || frmCustomDlg == nullptr) return nullptr;
-  return std::make_unique<FormsWindows>(*frmMain, *frmStatus, *frmCustomDlg, frmBack);
-}
-
-}  // namespace uninstall
-
 void UninstallRun() {
-  std::unique_ptr<uninstall::RunWindows> windows = uninstall::FormsRunWindows();
-  if (windows) uninstall::RunUninstall(*windows);
+  if (frmMain == nullptr || frmStatus == nullptr || frmCustomDlg == nullptr) return;
+  FormsUninstallWindows windows(*frmMain, *frmStatus, *frmCustomDlg, frmBack);
+  UninstallRun(windows);
 }
 
 }  // namespace setup
