@@ -1,6 +1,7 @@
 // Forms: showing, the modal loop with its close query, closing and the form events.
 #include "platform/ui/form.h"
 
+#include "platform/sys/cp932_chars.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 
@@ -106,13 +107,8 @@ void Form::close() {
 }
 
 char AccessKeyOf(const std::string& caption) {
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(caption[i]);
-    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
-      ++i;
-      continue;
-    }
-    if (b == '&' && i + 1 < caption.size()) {
+  for (std::size_t i = 0; i < caption.size(); i += plat::cp932::charLength(caption, i)) {
+    if (caption[i] == '&' && i + 1 < caption.size()) {
       char next = caption[i + 1];
       if (next == '&') {
         ++i;
