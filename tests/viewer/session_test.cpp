@@ -196,7 +196,7 @@ TEST_F(Session, MissingPageShowsMessageAndChangesNothingElse) {
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "ファイルが存在しません。");
   EXPECT_EQ(host.boxes[0].caption, "projectエラー");
-  EXPECT_EQ(host.boxes[0].flags, 0x10u);
+  EXPECT_EQ(host.boxes[0].flags, mb::kOk | mb::kIconError);
   EXPECT_EQ(host.picture, "D:\\scan\\p001.bmp");
   EXPECT_EQ(host.panel2, "1page");
   EXPECT_EQ(host.layouts, layouts);
@@ -423,7 +423,7 @@ TEST_F(Session, BookSettingsValidation) {
       ASSERT_EQ(host.boxes.size(), 1u);
       EXPECT_EQ(host.boxes[0].text, c.message);
       EXPECT_EQ(host.boxes[0].caption, "新規作成エラー");
-      EXPECT_EQ(host.boxes[0].flags, 0x10u);
+      EXPECT_EQ(host.boxes[0].flags, mb::kOk | mb::kIconError);
       EXPECT_FALSE(closedAfterOk);
       EXPECT_EQ(files.files.count("D:\\new\\n.pgd"), 0u);
     } else {
@@ -475,7 +475,7 @@ TEST_F(Session, EditWithoutChangesAsksBeforeOverwriting) {
     ASSERT_EQ(host.boxes.size(), 1u);
     EXPECT_EQ(host.boxes[0].text, "同名のbookdataファイルが存在します。上書きしますか？");
     EXPECT_EQ(host.boxes[0].caption, "保存注意");
-    EXPECT_EQ(host.boxes[0].flags, 0x21u);
+    EXPECT_EQ(host.boxes[0].flags, mb::kOkCancel | mb::kIconQuestion);
     EXPECT_EQ(files.files[kBook], before);
   }
 }
@@ -597,7 +597,7 @@ TEST_F(Session, InsertBookmarkRules) {
       ASSERT_EQ(host.boxes.size(), 1u);
       EXPECT_EQ(host.boxes[0].text, "しおりに空きがありません。");
       EXPECT_EQ(host.boxes[0].caption, "しおりエラー");
-      EXPECT_EQ(host.boxes[0].flags, 0x40u);
+      EXPECT_EQ(host.boxes[0].flags, mb::kOk | mb::kIconInformation);
     } else {
       EXPECT_TRUE(host.boxes.empty());
     }
