@@ -64,6 +64,8 @@ TEST(Win32Redraw, ScrollBarShowsANewRangeAndValueAsABarMadeWithThem) {
       {{0, 100, 10, 40, 60}, {0, 100, 10, 40, 0}},    // scrolled, then back to the top by a turn
       {{0, 100, 10, 40, 0}, {0, 100, 10, 150, 0}},    // a taller frame
       {{0, 500, 10, 40, 250}, {0, 20, 10, 180, 20}},  // everything at once
+      {{0, 100, 10, 40, 30}, {0, 0, 10, 200, 0}},     // nothing left to scroll: the bar greys
+      {{0, 0, 10, 200, 0}, {0, 100, 10, 40, 0}},      // and back
   };
   for (const auto& c : cases) {
     ui::Application app(ui::win32::CreateBackend());
