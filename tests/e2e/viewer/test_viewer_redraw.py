@@ -5,12 +5,11 @@ picture, scroll bars, corner box and status bar. What the window draws only late
 redrawn with the next paint, a frame filled only around its picture) must still end up there.
 Screenshots of both are kept."""
 import os
-import shutil
 import subprocess
 import time
 
 import pagina_e2e
-from test_viewer_windows import probe, rect, wait_panels, xdotool
+from test_viewer_windows import place_viewer, probe, rect, wait_panels, xdotool
 
 EXE = os.environ.get('PAGINA_VIEWER_EXE')
 PROBE = os.environ.get('PAGINA_WINDOW_PROBE')
@@ -43,16 +42,8 @@ def make_book(folder):
 
 
 def start(s, book, left, top, width, height):
-    """The viewer in a program folder of its own whose profile places the window (pixels)."""
-    folder = os.path.join(s.artifacts, 'program')
-    os.makedirs(folder, exist_ok=True)
-    for name in ('PaginaV1.exe', 'toolbar.bmp', 'PaginaV1.bmp', 'help.htm'):
-        shutil.copy(os.path.join(os.path.dirname(EXE), name), folder)
-    with open(os.path.join(folder, 'PaginaV1.ini'), 'wb') as f:
-        f.write(b'checksize..= 1 \r\nstartsizeh.= %d \r\nstartsizew.= %d \r\nstartposit.= %d \r\nstartposil.= %d \r\n'
-                b'gotabpage..= 5 \r\nbacktabpage= 5 \r\nautoview...= 3 \r\n' % (height * 15, width * 15, top * 15,
-                                                                                 left * 15))
-    proc = s.start(os.path.join(folder, 'PaginaV1.exe'), s.windows_path(book))
+    """The viewer with its window placed by its profile (pixels), on the cover of the book."""
+    proc = s.start(place_viewer(s, 1, left, top, width, height), s.windows_path(book))
     s.wait_window(title_contains=MAIN)
     wait_panels(s, [TITLE, '1page'])
     return proc
