@@ -58,7 +58,7 @@ class ScrollBarPeer : public ChildPeer {
         si.nPos == shown_.nPos)
       return;
     // Drawn with the next paint rather than at once: a page turn sets value, range and changes
-    // one after the other, and drawing the bar for each costs more than the turn itself.
+    // one after the other, and drawing the bar at each of them took most of the turn's time.
     SetScrollInfo(hwnd(), SB_CTL, &si, FALSE);
     InvalidateRect(hwnd(), nullptr, FALSE);
     shown_ = si;

@@ -36,8 +36,8 @@ class StatusBarPeer : public ChildPeer {
       edges.push_back(w < 0 ? -1 : x);
     }
     if (edges.empty()) return;
-    // Only what changed is sent: the status window redraws on every message, and a page turn
-    // changes one panel's text.
+    // Only what changed is sent: the status window draws itself at once for every text it gets,
+    // and a page turn changes the text of one panel.
     if (edges != edges_) {
       SendMessageW(h, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
       edges_ = edges;
