@@ -73,6 +73,15 @@ def scroll_right(s):
     time.sleep(0.5)
 
 
+def resize(s, place, timeout=60):
+    probe(s, 'move', MAIN, *map(str, place))
+    deadline = time.monotonic() + timeout
+    while rect(s, MAIN)[:4] != place:
+        if time.monotonic() > deadline:
+            s.fail(f'the window did not take the place {place} within {timeout} s')
+        time.sleep(0.2)
+
+
 def turn(s, button, page):
     probe(s, 'toolbar', MAIN, button)
     wait_panels(s, [TITLE, f'{page}page'])
@@ -96,8 +105,7 @@ def test():
         for page in range(2, len(SIZES) + 1):
             turn(s, NEXT, page)
             if page == 3:
-                probe(s, 'move', MAIN, '60', '30', '700', '520')
-                time.sleep(1)
+                resize(s, (60, 30, 700, 520))
         turn(s, FIRST, 1)
         # Scrolled once more, then the cover again: the same layout, only the bars' values go back.
         scroll_right(s)
