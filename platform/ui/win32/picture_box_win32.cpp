@@ -62,6 +62,12 @@ class PicturePeerImpl : public PicturePeer {
            a.ftLastWriteTime.dwHighDateTime == b.ftLastWriteTime.dwHighDateTime;
   }
   void update(int) override { repaintHost(); }
+  // The rectangle paint(dc, x, y, w, h) covers with the picture; false when it draws nothing.
+  bool covers(int x, int y, int w, int h, RECT& out) const {
+    if (!picture_) return false;
+    out = box_.stretch() ? RECT{x, y, x + w, y + h} : RECT{x, y, x + picture_->width, y + picture_->height};
+    return true;
+  }
   void paint(HDC dc, int x, int y, int w, int h) const {
     if (!picture_) return;
     HDC mem = CreateCompatibleDC(dc);
@@ -121,16 +127,27 @@ class PictureWindowPeer : public ChildPeer {
   void paint(HDC dc) {
     RECT rc{};
     GetClientRect(hwnd(), &rc);
+    // The background only where no picture covers it: a page fills the frame, and filling under
+    // it first costs nearly as much as drawing the page.
+    const int saved = SaveDC(dc);
+    RECT cover{};
+    if (own_.covers(0, 0, rc.right, rc.bottom, cover))
+      ExcludeClipRect(dc, cover.left, cover.top, cover.right, cover.bottom);
+    for (Control* child : box_.children())
+      if (auto* inner = dynamic_cast<PictureBox*>(child); inner && inner->visible() && innerCovers(*inner, cover))
+        ExcludeClipRect(dc, cover.left, cover.top, cover.right, cover.bottom);
     HBRUSH brush = CreateSolidBrush(box_.colour() == colour::kButtonFace ? GetSysColor(COLOR_BTNFACE)
                                                                          : static_cast<COLORREF>(box_.colour()));
     FillRect(dc, &rc, brush);
     DeleteObject(brush);
+    RestoreDC(dc, saved);
     own_.paint(dc, 0, 0, rc.right, rc.bottom);
     for (Control* child : box_.children())
       if (auto* inner = dynamic_cast<PictureBox*>(child); inner && inner->visible())
         paintInner(dc, *inner);
   }
   static void paintInner(HDC dc, PictureBox& inner);
+  static bool innerCovers(PictureBox& inner, RECT& out);
   PicturePeerImpl& own() { return own_; }
   const PicturePeerImpl& own() const { return own_; }
 
@@ -169,6 +186,12 @@ class PictureBoxPeer : public PicturePeer {
 void PictureWindowPeer::paintInner(HDC dc, PictureBox& inner) {
   if (auto* p = dynamic_cast<PictureBoxPeer*>(inner.peer()))
     if (PicturePeerImpl* impl = p->inner()) impl->paint(dc, inner.left(), inner.top(), inner.width(), inner.height());
+}
+
+bool PictureWindowPeer::innerCovers(PictureBox& inner, RECT& out) {
+  auto* p = dynamic_cast<PictureBoxPeer*>(inner.peer());
+  const PicturePeerImpl* impl = p ? p->inner() : nullptr;
+  return impl && impl->covers(inner.left(), inner.top(), inner.width(), inner.height(), out);
 }
 
 void PicturePeerImpl::repaintHost() {

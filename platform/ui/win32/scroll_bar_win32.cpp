@@ -54,9 +54,19 @@ class ScrollBarPeer : public ChildPeer {
     si.nMax = bar_.max() + bar_.largeChange() - 1;
     si.nPage = static_cast<UINT>(bar_.largeChange());
     si.nPos = bar_.value();
-    SetScrollInfo(hwnd(), SB_CTL, &si, TRUE);
+    if (synced_ && si.nMin == shown_.nMin && si.nMax == shown_.nMax && si.nPage == shown_.nPage &&
+        si.nPos == shown_.nPos)
+      return;
+    // Drawn with the next paint rather than at once: a page turn sets value, range and changes
+    // one after the other, and drawing the bar at each of them took most of the turn's time.
+    SetScrollInfo(hwnd(), SB_CTL, &si, FALSE);
+    InvalidateRect(hwnd(), nullptr, FALSE);
+    shown_ = si;
+    synced_ = true;
   }
   ScrollBar& bar_;
+  SCROLLINFO shown_{};
+  bool synced_ = false;
 };
 
 }  // namespace

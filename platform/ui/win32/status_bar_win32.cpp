@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/ui/status_bar.h"
@@ -34,11 +36,24 @@ class StatusBarPeer : public ChildPeer {
       edges.push_back(w < 0 ? -1 : x);
     }
     if (edges.empty()) return;
-    SendMessageW(h, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
-    for (int i = 1; i <= sb_.panelCount(); ++i)
-      SendMessageW(h, SB_SETTEXTW, static_cast<WPARAM>(i - 1), reinterpret_cast<LPARAM>(wide(sb_.panelText(i)).c_str()));
+    // Only what changed is sent: the status window draws itself at once for every text it gets,
+    // and a page turn changes the text of one panel.
+    if (edges != edges_) {
+      SendMessageW(h, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+      edges_ = edges;
+      texts_.clear();
+    }
+    texts_.resize(static_cast<size_t>(sb_.panelCount()));
+    for (int i = 1; i <= sb_.panelCount(); ++i) {
+      std::wstring text = wide(sb_.panelText(i));
+      if (texts_[i - 1] && *texts_[i - 1] == text) continue;
+      SendMessageW(h, SB_SETTEXTW, static_cast<WPARAM>(i - 1), reinterpret_cast<LPARAM>(text.c_str()));
+      texts_[i - 1] = std::move(text);
+    }
   }
   StatusBar& sb_;
+  std::vector<int> edges_;                          // as last sent
+  std::vector<std::optional<std::wstring>> texts_;  // as last sent, by panel
 };
 
 }  // namespace

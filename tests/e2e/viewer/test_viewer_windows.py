@@ -82,19 +82,27 @@ def focus(s, title):
     xdotool(s, 'windowfocus', '--sync', found[-1])
 
 
-def start_viewer(s, checksize, allpage=6):
-    """The viewer in a program folder of its own, with a profile holding a geometry of 12000 x 9000
-    twips at left 1500, top 600, started on the book of make_book."""
+def place_viewer(s, checksize, left, top, width, height):
+    """PaginaV1.exe and its files in a program folder of its own, with a profile holding a window
+    geometry (given in pixels, kept in twips); the program's path."""
     folder = os.path.join(s.artifacts, 'program')
     os.makedirs(folder, exist_ok=True)
     for name in ('PaginaV1.exe', 'toolbar.bmp', 'PaginaV1.bmp', 'help.htm'):
         shutil.copy(os.path.join(os.path.dirname(EXE), name), folder)
     with open(os.path.join(folder, 'PaginaV1.ini'), 'wb') as f:
-        f.write(b'checksize..= %d \r\nstartsizeh.= 9000 \r\nstartsizew.= 12000 \r\nstartposit.= 600 \r\n'
-                b'startposil.= 1500 \r\ngotabpage..= 5 \r\nbacktabpage= 5 \r\nautoview...= 3 \r\n' % checksize)
+        f.write(b'checksize..= %d \r\nstartsizeh.= %d \r\nstartsizew.= %d \r\nstartposit.= %d \r\nstartposil.= %d \r\n'
+                b'gotabpage..= 5 \r\nbacktabpage= 5 \r\nautoview...= 3 \r\n'
+                % (checksize, height * TWIPS, width * TWIPS, top * TWIPS, left * TWIPS))
+    return os.path.join(folder, 'PaginaV1.exe')
+
+
+def start_viewer(s, checksize, allpage=6):
+    """The viewer with a profile holding a geometry of 12000 x 9000 twips at left 1500, top 600,
+    started on the book of make_book."""
+    exe = place_viewer(s, checksize, 100, 40, 800, 600)
     # A blank in the folder name makes Wine quote the argument, as the shell does for a document.
     book = make_book(os.path.join(s.artifacts, 'the book'), allpage)
-    return s.start(os.path.join(folder, 'PaginaV1.exe'), s.windows_path(book))
+    return s.start(exe, s.windows_path(book))
 
 
 def check_centred(s, dialog, main):
