@@ -220,7 +220,9 @@ TEST_F(InstallRunTest, SetupFolderQuestionAndFailure) {
     EXPECT_EQ(boxes.captioned("致命的エラー").size(), c.failCreate ? 1u : 0u);
     EXPECT_EQ(boxes.captioned("セットアップ中止").size(), c.stops ? 1u : 0u);
     EXPECT_EQ(machine().fileExists("C:\\New\\表\\Deep\\UNSETUP.INI"), !c.stops);
-    if (!c.stops) EXPECT_EQ(G().folders.SetupDrive, "C:\\");
+    if (!c.stops) {
+      EXPECT_EQ(G().folders.SetupDrive, "C:\\");
+    }
   }
 }
 
@@ -321,7 +323,9 @@ TEST_F(InstallRunTest, OverwriteRules) {
     machine().putFile(kApp + "F.TXT", "old");
     ASSERT_EQ(sys().files.setLastWriteTime("D:\\F.TXT", older + 10000000ull), 0u);
     ASSERT_EQ(sys().files.setLastWriteTime(kApp + "F.TXT", c.targetTime), 0u);
-    if (c.readOnly) ASSERT_EQ(sys().files.setAttributes(kApp + "F.TXT", plat::attr::kReadOnly), 0u);
+    if (c.readOnly) {
+      ASSERT_EQ(sys().files.setAttributes(kApp + "F.TXT", plat::attr::kReadOnly), 0u);
+    }
     windows.overwrite = c.option;
     if (c.answer) boxes.answer({c.answer});
     Script(std::string("[CopyFile]\r\nFile1=(App)F.TXT") + c.flags + "\r\n");
@@ -329,8 +333,9 @@ TEST_F(InstallRunTest, OverwriteRules) {
     EXPECT_EQ(machine().readFile(kApp + "F.TXT"), c.result);
     auto asked = boxes.captioned("上書き確認");
     EXPECT_EQ(asked.size(), c.option ? 0u : 1u);
-    if (!asked.empty())
+    if (!asked.empty()) {
       EXPECT_EQ(asked[0].text, kApp + "F.TXT\r\rこのファイルは既に存在します．\r上書きしてもよろしいですか？");
+    }
     EXPECT_EQ(RecordValue("DeleteFile", "File1"), kApp + "F.TXT" + c.flags);  // kept files are recorded too
     EXPECT_TRUE(boxes.captioned("警告").empty());
   }
@@ -613,9 +618,10 @@ TEST_F(InstallRunTest, ExecuteFileAndRestart) {
     EXPECT_EQ(G().startup.RestartRequested, c.restart);
     auto warn = boxes.captioned("警告");
     EXPECT_EQ(warn.size(), c.warning ? 1u : 0u);
-    if (c.warning)
+    if (c.warning) {
       EXPECT_EQ(warn[0].text,
                 "終了後プログラムの起動に失敗しました．\riniファイルの記述ミスの可能性があります．\rプログラム提供者へご報告ください．");
+    }
     bool executed = false;
     for (const auto& j : machine().journal()) {
       if (j.operation != "execute") continue;
