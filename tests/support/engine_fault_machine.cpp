@@ -1,7 +1,7 @@
 #include "tests/support/engine_fault_machine.h"
 
-#include "platform/sys/cp932_chars.h"
 #include "setup/support/globals.h"
+#include "tests/support/machine_files.h"
 
 namespace setup::testing {
 
@@ -60,22 +60,11 @@ void EngineFaultMachine::RemoveRegistryTraces() {
 }
 
 void EngineFaultMachine::putFolder(const std::string& folder) {
-  // Each missing parent in turn, from the scratch folder down; a CP932 trail byte is no "\\".
-  for (std::size_t at = root_.size(); at <= folder.size();
-       at += at < folder.size() ? plat::cp932::charLength(folder, at) : 1) {
-    if (at == folder.size() || folder[at] == '\\') {
-      const std::string part = folder.substr(0, at);
-      std::uint32_t a = 0;
-      if (raw().files.getAttributes(part, a) != 0) {
-        ASSERT_EQ(raw().files.createDirectory(part), 0u) << part;
-      }
-    }
-  }
+  ASSERT_EQ(testsupport::MakeFolders(raw().files, folder), 0u) << folder;
 }
 
 void EngineFaultMachine::put(const std::string& path, const std::string& bytes) {
-  putFolder(path.substr(0, path.rfind('\\')));
-  ASSERT_EQ(raw().files.writeFile(path, bytes), 0u) << path;
+  ASSERT_EQ(testsupport::PutFile(raw().files, path, bytes), 0u) << path;
 }
 
 std::string EngineFaultMachine::read(const std::string& path) {
@@ -95,11 +84,8 @@ bool EngineFaultMachine::fileExists(const std::string& path) {
 }
 
 std::vector<std::string> EngineFaultMachine::names(const std::string& folder) {
-  std::vector<plat::DirEntry> entries;
   std::vector<std::string> out;
-  if (raw().files.findFiles(folder + "*", entries) != 0) return out;
-  for (const plat::DirEntry& e : entries)
-    if (e.name != "." && e.name != "..") out.push_back(e.name);
+  for (const plat::DirEntry& e : testsupport::FoundEntries(raw().files, folder + "*")) out.push_back(e.name);
   return out;
 }
 

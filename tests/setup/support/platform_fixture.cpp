@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "setup/support/MBUtils.h"
 #include "setup/support/shared_files.h"
+#include "tests/support/machine_files.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -18,15 +18,6 @@
 namespace setup::testing {
 
 namespace {
-
-// Every "\"-terminated prefix of a path, found without taking a trail byte for "\".
-std::vector<std::string> FolderPrefixes(const std::string& path) {
-  std::vector<std::string> prefixes;
-  for (std::size_t i = 0; i < path.size(); i = NextChar(path, i)) {
-    if (path[i] == '\\' && i > 2) prefixes.push_back(path.substr(0, i));
-  }
-  return prefixes;
-}
 
 // The key of the shared-file register, relative to HKEY_LOCAL_MACHINE.
 std::string SharedKey() { return std::string(kSharedDllsKey).substr(1); }
@@ -50,12 +41,11 @@ void PlatformTest::TearDown() {
 }
 
 void PlatformTest::put(const std::string& path, const std::string& bytes) {
-  for (const std::string& folder : FolderPrefixes(path)) sys().files.createDirectory(folder);
-  ASSERT_EQ(sys().files.writeFile(path, bytes), plat::err::kSuccess) << path;
+  ASSERT_EQ(testsupport::PutFile(sys().files, path, bytes), plat::err::kSuccess) << path;
 }
 
 void PlatformTest::putFolder(const std::string& path) {
-  for (const std::string& folder : FolderPrefixes(path + "\\")) sys().files.createDirectory(folder);
+  ASSERT_EQ(testsupport::MakeFolders(sys().files, path), plat::err::kSuccess) << path;
   ASSERT_TRUE(isFolder(path)) << path;
 }
 
@@ -82,13 +72,9 @@ std::uint32_t PlatformTest::attributes(const std::string& path) {
 }
 
 std::vector<std::string> PlatformTest::names(const std::string& folder) {
-  std::vector<plat::DirEntry> entries;
-  sys().files.findFiles(folder + "\\*", entries);
   std::vector<std::string> result;
-  for (const plat::DirEntry& e : entries) {
-    if (e.name == "." || e.name == "..") continue;
+  for (const plat::DirEntry& e : testsupport::FoundEntries(sys().files, folder + "\\*"))
     result.push_back(e.name + ((e.attributes & plat::attr::kDirectory) ? "\\" : ""));
-  }
   std::sort(result.begin(), result.end());
   return result;
 }
