@@ -19,6 +19,12 @@ using ui::headless::HeadlessBackend;
 
 using Fixture = testsupport::HeadlessApp;
 
+// A form with nothing on it, for placement.
+class Plain : public ui::Form {
+ public:
+  using ui::Form::Form;
+};
+
 TEST(MessageBoxes, QuestionsTakeQueuedAnswersInOrderAndOkBoxesNeverUseThem) {
   Fixture f;
   f.ui->answerMessageBoxes({ui::mb::kIdNo, ui::mb::kIdYes});
@@ -92,10 +98,6 @@ TEST(FolderBrowser, AnswersInOrderAndCancelWhenNoneIsQueued) {
 
 TEST(Placement, ShownFormsAreCentredOrMaximisedOnTheScreen) {
   Fixture f(std::make_unique<HeadlessBackend>(ui::Size{1000, 700}));
-  class Plain : public ui::Form {
-   public:
-    using ui::Form::Form;
-  };
   Plain centred(f.app, "c"), maxed(f.app, "m");
   centred.setClientSize(489, 313);
   centred.setPosition(ui::Position::ScreenCentre);
@@ -112,10 +114,6 @@ TEST(Placement, ShownFormsAreCentredOrMaximisedOnTheScreen) {
 
 TEST(Placement, DialogsAreCentredOnTheMainFormWhileItIsShown) {
   Fixture f(std::make_unique<HeadlessBackend>(ui::Size{1000, 700}));
-  class Plain : public ui::Form {
-   public:
-    using ui::Form::Form;
-  };
   Plain main(f.app, "main"), dialog(f.app, "dialog");
   main.setClientSize(400, 300);
   dialog.setClientSize(100, 50);
