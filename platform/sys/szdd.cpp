@@ -68,25 +68,34 @@ ErrorCode decodeSzdd(const std::string& bytes, SzddHeader& header, std::string* 
 }
 
 std::string szddExpandedName(const std::string& name, char missingChar) {
-  // Only a final "_" that is a character of its own stands for the stored last character.
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < name.size(); i += cp932::charLength(name, i)) last = i;
-  if (last == std::string::npos || name[last] != '_' || cp932::charLength(name, last) != 1) return name;
+  // Only a final "_" that is a character of its own, in a file name with an extension, stands for
+  // the stored last character.
+  std::size_t last = std::string::npos, base = 0;
+  bool dot = false;
+  for (std::size_t i = 0; i < name.size(); i += cp932::charLength(name, i)) {
+    last = i;
+    if (cp932::charLength(name, i) != 1) continue;
+    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') {
+      base = i + 1;
+      dot = false;
+    } else if (name[i] == '.') {
+      dot = true;
+    }
+  }
+  if (last == std::string::npos || last < base || !dot || name[last] != '_' || cp932::charLength(name, last) != 1)
+    return name;
   // A header without a stored character (Debian's mscompress writes none) drops the "_".
   if (missingChar == '\0') return name.substr(0, last);
-  // The stored character follows the case of the file name's own letters.
-  std::size_t base = 0;
-  for (std::size_t i = 0; i < name.size(); i += cp932::charLength(name, i))
-    if (cp932::charLength(name, i) == 1 && (name[i] == '\\' || name[i] == '/' || name[i] == ':')) base = i + 1;
+  // The stored letter takes the case of the nearest letter before it.
   bool lower = false, upper = false;
-  for (std::size_t i = base; i < name.size(); i += cp932::charLength(name, i)) {
+  for (std::size_t i = 0; i < last; i += cp932::charLength(name, i)) {
     if (cp932::charLength(name, i) != 1) continue;
-    if (name[i] >= 'a' && name[i] <= 'z') lower = true;
-    if (name[i] >= 'A' && name[i] <= 'Z') upper = true;
+    if (name[i] >= 'a' && name[i] <= 'z') lower = true, upper = false;
+    if (name[i] >= 'A' && name[i] <= 'Z') upper = true, lower = false;
   }
   char missing = missingChar;
-  if (missing >= 'A' && missing <= 'Z' && lower && !upper) missing = static_cast<char>(missing - 'A' + 'a');
-  if (missing >= 'a' && missing <= 'z' && !(lower && !upper)) missing = static_cast<char>(missing - 'a' + 'A');
+  if (lower && missing >= 'A' && missing <= 'Z') missing = static_cast<char>(missing - 'A' + 'a');
+  if (upper && missing >= 'a' && missing <= 'z') missing = static_cast<char>(missing - 'a' + 'A');
   std::string out = name;
   out[last] = missing;
   return out;

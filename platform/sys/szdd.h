@@ -20,8 +20,10 @@ struct SzddHeader {
 ErrorCode decodeSzdd(const std::string& bytes, SzddHeader& header, std::string* expanded);
 
 // The expanded name of a compressed file called name, by the rule of the system's
-// GetExpandedName: a final "_" becomes the stored character (in the case of the name's letters),
-// and is dropped when the header stores none. Other names stay as they are.
+// GetExpandedName: in a file name with an extension, a final "_" becomes the stored character
+// (in the case of the nearest letter before it), and is dropped when the header stores none.
+// Other names stay as they are. Unlike the system's function, a trail byte 0x5C (表, ソ) is never
+// taken for a "\".
 std::string szddExpandedName(const std::string& name, char missingChar);
 
 }  // namespace plat
