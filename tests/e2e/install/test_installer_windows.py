@@ -2,7 +2,8 @@
 pagina-setup.exe, a two-disk medium whose second disk has no SETUP.EXE, and a medium deep in a
 folder (source paths, and the temporary folder's EXPAND.VST, beyond 128 bytes) with files
 compressed by Debian's mscompress. Each installs, places UNVOSET.EXE, fills the Apps entry, and is
-removed again through the UninstallString it registered."""
+removed again through the UninstallString it registered. The uninstaller copy loses the Internet
+mark."""
 import os
 import shutil
 import subprocess
@@ -43,7 +44,7 @@ def compress(folder, name, stored):
     return short
 
 
-def install(s, start_path, app_host, swap=None):
+def install(s, start_path, app_host, label, swap=None):
     proc = s.start(start_path)
     s.wait_window(title_contains=TITLE, cls='UiForm')
     s.wait_text(TITLE, ['--text', 'セットアップ開始(&S)'], 'セットアップ開始(&S)')
@@ -53,7 +54,9 @@ def install(s, start_path, app_host, swap=None):
         s.driver('wait-window', '--title-contains', 'ディスク交換', '--timeout', '120', timeout=180)
         swap()
         s.answer_box('ディスク交換', IDOK)
-    done = s.answer_box('完了', IDOK, timeout=180)
+    s.wait_window(title_contains='完了', timeout=180)
+    s.screenshot(label + '-completed')
+    done = s.answer_box('完了', IDOK, timeout=60)
     s.check(done.startswith('セットアップが完了しました．'), f'completion said {done!r} (a failure question came first?)')
     s.check(s.wait_exit(proc, timeout=120, what='setup.exe') == 0, 'setup.exe failed')
     s.check(os.path.isfile(os.path.join(app_host, 'UNSETUP.INI')), 'no record')
@@ -117,8 +120,13 @@ def test():
             put(os.path.join(disk, 'APP.EXE'), b'program')
             put(os.path.join(disk, 'SETUP.INI'), script(app, ['(App)APP.EXE']))
             s.map_drive('m', disk)
-            install(s, 'M:\\pagina-setup.exe', app_host)
-            s.screenshot('renamed-installed')
+            # Wine keeps a file's named stream as a file named "name:stream" beside it, so the mark
+            # that a copy would take along on Windows is laid there by hand: the installer's
+            # removal of it, after its copy of UNVOSET.EXE, is what shows here.
+            mark = os.path.join(windows, 'UNVOSET.EXE:Zone.Identifier')
+            put(mark, b'[ZoneTransfer]\r\nZoneId=3\r\n')
+            install(s, 'M:\\pagina-setup.exe', app_host, 'renamed')
+            s.check(not os.path.exists(mark), 'the Internet mark of UNVOSET.EXE stayed')
             with open(os.path.join(windows, 'UNVOSET.EXE'), 'rb') as f, open(SETUP, 'rb') as g:
                 s.check(f.read() == g.read(), 'UNVOSET.EXE is not the installer')
             check_entry(s, 'renamed', app)
@@ -133,7 +141,7 @@ def test():
             put(os.path.join(disk1, 'SETUP.INI'), script(app, ['(App)APP.EXE', '(Dch)(App)BOOK.TXT']))
             put(os.path.join(disk2, 'BOOK.TXT'), b'book')
             s.map_drive('m', disk1)
-            install(s, 'M:\\SETUP.EXE', app_host, swap=lambda: s.map_drive('m', disk2))
+            install(s, 'M:\\SETUP.EXE', app_host, 'two-disks', swap=lambda: s.map_drive('m', disk2))
             with open(os.path.join(app_host, 'BOOK.TXT'), 'rb') as f:
                 s.check(f.read() == b'book', 'BOOK.TXT of disk 2 differs')
             with open(os.path.join(windows, 'UNVOSET.EXE'), 'rb') as f, open(SETUP, 'rb') as g:
@@ -165,7 +173,7 @@ def test():
                 reg(s, 'add', 'HKCU\\Environment', '/v', name, '/d', temp, '/f')
             os.utime(temp_host, ns=(0, 0))
             try:
-                install(s, medium + 'SETUP.EXE', app_host)
+                install(s, medium + 'SETUP.EXE', app_host, 'deep')
             finally:
                 for name in ('TEMP', 'TMP'):
                     reg(s, 'delete', 'HKCU\\Environment', '/v', name, '/f')
@@ -176,7 +184,6 @@ def test():
                 s.check(os.path.isfile(path), f'{name} not installed: {os.listdir(app_host)}')
                 with open(path, 'rb') as f:
                     s.check(f.read() == TEXT, f'{name} differs from its original ({os.path.getsize(path)} bytes)')
-            s.screenshot('deep-installed')
             check_entry(s, 'deep', app)
             uninstall(s, app_host, 'deep')
         finally:
