@@ -5,8 +5,9 @@ set(PAGINA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 #                    SOURCES <files...> LIBS <libs...> [PRODUCT_NAME <text>] [COMPANY <text>]
 #                    [COPYRIGHT <text>] [MANIFEST <xml>])
 # Windows builds: a GUI executable with a version resource (Japanese string table "041103a4",
-# translation 0x0411/932), the icon as resource 1 and the application manifest as RT_MANIFEST 1. Other builds make no target: the programs
-# need the Win32 window layer, so callers put anything further under if(PAGINA_WINDOWS).
+# translation 0x0411/932), the icon as resource 1 and the application manifest as RT_MANIFEST 1.
+# Other builds make no target: the programs need the Win32 window layer, so callers put anything
+# further under if(PAGINA_WINDOWS).
 function(pagina_add_program target)
   cmake_parse_arguments(P "" "OUTPUT_NAME;VERSION;DESCRIPTION;ICON;PRODUCT_NAME;COMPANY;COPYRIGHT;MANIFEST"
                         "SOURCES;LIBS" ${ARGN})

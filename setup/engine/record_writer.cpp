@@ -239,14 +239,14 @@ namespace {
 // The uninstaller copy: SETUP.EXE beside the script when the disk in the drive holds it, else the
 // copy of the running program that start-up made (a program saved under another name, a last
 // disk without SETUP.EXE); placed only when newer than the one already there. True when an
-// uninstaller is in place afterwards; otherwise the log says why.
-bool PlaceUninstaller(InstallState& state, const std::string& uninstaller) {
+// uninstaller is in place afterwards; otherwise the log says why, when the run needs one.
+bool PlaceUninstaller(InstallState& state, const std::string& uninstaller, bool needed) {
   const StartupValues& sv = G().startup;
   std::string source = sv.ProgramFolder + "SETUP.EXE";
   if (!FileExists(source)) source = sv.ProgramCopy;
   if (source.empty() || !FileExists(source)) {
     if (FileExists(uninstaller)) return true;
-    state.AddFailure("<SetupFile> ", uninstaller, "コピー元のファイルが見つかりません．\r\n");
+    if (needed) state.AddFailure("<SetupFile> ", uninstaller, "コピー元のファイルが見つかりません．\r\n");
     return false;
   }
   if (FileDosDateTime(source) <= FileDosDateTime(uninstaller)) return true;
@@ -290,13 +290,14 @@ void RecordUninstallInformation(InstallState& state, InstallWindows& windows) {
   const std::string windowsFolder = G().folders.WindowsFolder;
 
   const std::string uninstaller = windowsFolder + "UNVOSET.EXE";
-  const bool uninstallerPlaced = PlaceUninstaller(state, uninstaller);
+  const bool setupOnly = PosNoCase("Setup Only.", sv.UnSetupTitle) > 0;
+  const bool uninstallerPlaced = PlaceUninstaller(state, uninstaller, !setupOnly);
 
   const std::string programProfile = RemovePathDelimiter(windowsFolder, "B") + "\\VOSET98.INI";
   Sys().profiles.flush();
   if (!sv.ProgramID.empty()) WriteProfileValue(sv.ProgramID, "Folder", state.setupFolder, programProfile);
 
-  if (PosNoCase("Setup Only.", sv.UnSetupTitle) > 0) return;
+  if (setupOnly) return;
 
   const std::string script = sv.ScriptPath;
   const std::string unsetupOption = ReadProfileValue("Extend", "UnSetupOption", "", script);

@@ -688,10 +688,13 @@ TEST_F(InstallRunTest, TheUninstallEntryCarriesWhatTheListOfProgramsShows) {
   for (const char* name : {"DisplayVersion", "Publisher", "URLInfoAbout"})
     EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, name).type, plat::regtype::kNone) << name;
 
+  // "Setup Only." registers nothing, so it needs no uninstaller either: none to place is no failure.
   FreshMachine();
   G().startup.UnSetupTitle = "Sample Setup Only.";
+  ASSERT_EQ(sys().files.deleteFile("D:\\SETUP.EXE"), 0u);
   Script("[Title]\r\nPublisher=Pagina\r\n[CopyFile]\r\n");
   Run();
+  EXPECT_EQ(windows.details, "");
   EXPECT_FALSE(sys().registry.keyExists(RegRoot::LocalMachine, entry));
   EXPECT_FALSE(sys().registry.keyExists(RegRoot::LocalMachine, entry.substr(0, entry.size() - 6) + "Sample Setup Only."));
 }
