@@ -2,7 +2,9 @@
 Wine and checked as XML: setup.exe (and so UNVOSET.EXE, its copy) asks for administrator rights
 and names the Windows versions from Vista to 10/11; PaginaV1.exe names the same versions and asks
 for no level, so that Windows keeps redirecting the profile it writes beside itself. Both programs
-still start with their manifest (a malformed one stops a start)."""
+still start with their manifest (a malformed one stops a start). And what Windows alone shows, pinned
+in the built setup.exe: it expands compressed files without the LZ library (whose OpenFile holds
+128 bytes of path), and fetches timeBeginPeriod from the multimedia library at run time."""
 import os
 import shutil
 import subprocess
@@ -45,6 +47,13 @@ def check_common(s, root, name):
             f'{name}: depends on the common controls')
 
 
+def imports(s, exe):
+    result = subprocess.run(['i686-w64-mingw32-objdump', '-p', exe], capture_output=True, timeout=120)
+    s.check(result.returncode == 0, f'objdump: {result.stderr.decode(errors="replace").strip()}')
+    return {line.split(':', 1)[1].strip().upper() for line in result.stdout.decode(errors='replace').splitlines()
+            if line.strip().startswith('DLL Name:')}
+
+
 def test():
     with pagina_e2e.WineSession('manifest') as s:
         for exe in (SETUP, VIEWER, DUMP):
@@ -57,6 +66,13 @@ def test():
         check_common(s, viewer, 'PaginaV1.exe')
         s.check(not any(e.tag.endswith('requestedExecutionLevel') for e in viewer.iter()),
                 'PaginaV1.exe asks for an execution level')
+
+        dlls = imports(s, SETUP)
+        s.check('LZ32.DLL' not in dlls and 'WINMM.DLL' not in dlls, f'setup.exe imports {sorted(dlls)}')
+        with open(SETUP, 'rb') as f:
+            binary = f.read()
+        for name in (b'timeBeginPeriod\0', b'timeEndPeriod\0', 'winmm.dll\0'.encode('utf-16-le')):
+            s.check(name in binary, f'setup.exe does not name {name!r} for its run-time look-up')
 
         # Both start with their manifest: their first window appears.
         disk = tempfile.mkdtemp(prefix='manifest_disk_')
