@@ -18,6 +18,7 @@ namespace viewer {
 namespace {
 
 using testing::Bmp;
+using testing::RgbOf;
 
 TEST(Decode, BitmapsOfEveryDepthGiveTopRowFirstRgb) {
   // 2 × 2 pixels; bottom row stored first. Top row: red, green; bottom row: blue, white.
@@ -38,7 +39,7 @@ TEST(Decode, BitmapsOfEveryDepthGiveTopRowFirstRgb) {
     ASSERT_EQ(DecodePicture(bytes, p), ImageStatus::Ok) << name;
     EXPECT_EQ(p.width, 2);
     EXPECT_EQ(p.height, 2);
-    EXPECT_EQ(p.rgb, expected) << name;
+    EXPECT_EQ(RgbOf(p), expected) << name;
   }
 }
 
@@ -47,9 +48,9 @@ TEST(Decode, JpegPixelsAreReal) {
   ASSERT_EQ(DecodePicture(testing::EncodeJpeg(64, 48), p), ImageStatus::Ok);
   EXPECT_EQ(p.width, 64);
   EXPECT_EQ(p.height, 48);
-  ASSERT_EQ(p.rgb.size(), 64u * 48 * 3);
-  const std::uint8_t* left = &p.rgb[(24 * 64 + 5) * 3];
-  const std::uint8_t* right = &p.rgb[(24 * 64 + 58) * 3];
+  const std::vector<std::uint8_t> rgb = RgbOf(p);
+  const std::uint8_t* left = &rgb[(24 * 64 + 5) * 3];
+  const std::uint8_t* right = &rgb[(24 * 64 + 58) * 3];
   EXPECT_GT(left[0], 200);
   EXPECT_LT(left[2], 60);
   EXPECT_GT(right[2], 200);
@@ -59,9 +60,9 @@ TEST(Decode, JpegPixelsAreReal) {
 TEST(Decode, HostileFilesNeitherCrashNorAllocate) {
   const std::string jpeg = testing::EncodeJpeg(64, 48);
   std::string badBmp = Bmp(100000, 100000, 24, "", "");
-  std::string shortRows = Bmp(40, 40, 24, "", std::string(100, '\0'));
-  std::string rle = Bmp(2, 2, 8, std::string(16, '\0'), std::string(8, '\0'));
-  rle[30] = 1;  // run-length compression is not read
+  std::string noRows = Bmp(40, 40, 24, "", "");
+  std::string png = Bmp(2, 2, 24, "", std::string(16, '\0'));
+  png[30] = 5;  // a PNG inside a bitmap header
   struct Case {
     const char* name;
     std::string bytes;
@@ -71,14 +72,14 @@ TEST(Decode, HostileFilesNeitherCrashNorAllocate) {
       {"zero bytes", "", ImageStatus::NotAPicture},
       {"text", "plain text saved as p001.jpg\r\n", ImageStatus::NotAPicture},
       {"bitmap claiming 100000 x 100000", badBmp, ImageStatus::TooLarge},
-      {"bitmap with rows missing", shortRows, ImageStatus::NotAPicture},
-      {"run-length bitmap", rle, ImageStatus::NotAPicture},
+      {"bitmap without any pixels", noRows, ImageStatus::NotAPicture},
+      {"other format inside a bitmap", png, ImageStatus::NotAPicture},
       {"jpeg header only", jpeg.substr(0, 200), ImageStatus::NotAPicture},
   };
   for (const auto& c : cases) {
     Picture p;
     EXPECT_EQ(DecodePicture(c.bytes, p), c.status) << c.name;
-    EXPECT_TRUE(p.rgb.empty()) << c.name;
+    EXPECT_EQ(p.pixels, nullptr) << c.name;
   }
   // A JPEG cut in the middle of its data decodes to the full size: the missing part stays blank.
   const std::string big = testing::EncodeJpeg(256, 256);
