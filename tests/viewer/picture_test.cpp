@@ -57,6 +57,30 @@ TEST(Decode, JpegPixelsAreReal) {
   EXPECT_LT(right[0], 60);
 }
 
+TEST(Decode, FourChannelJpegsInTheirColours) {
+  // Adobe's writers store the channels inverted (and say so with their marker): 255 is no ink.
+  // YCCK is Adobe's form only. Others store ink as it is.
+  const unsigned char stored[4] = {255, 0, 128, 200};
+  const struct {
+    const char* name;
+    bool ycck, adobe;
+    int r, g, b;
+  } cases[] = {
+      {"CMYK, Adobe", false, true, 200, 0, 100},
+      {"YCCK, Adobe", true, true, 200, 0, 100},
+      {"CMYK, plain", false, false, 0, 55, 27},
+  };
+  for (const auto& c : cases) {
+    Picture p;
+    ASSERT_EQ(DecodePicture(testing::EncodeFourChannelJpeg(16, 16, stored, c.ycck, c.adobe), p), ImageStatus::Ok)
+        << c.name;
+    const std::vector<std::uint8_t> rgb = RgbOf(p);
+    EXPECT_NEAR(rgb[(8 * 16 + 8) * 3], c.r, 3) << c.name;
+    EXPECT_NEAR(rgb[(8 * 16 + 8) * 3 + 1], c.g, 3) << c.name;
+    EXPECT_NEAR(rgb[(8 * 16 + 8) * 3 + 2], c.b, 3) << c.name;
+  }
+}
+
 TEST(Decode, HostileFilesNeitherCrashNorAllocate) {
   const std::string jpeg = testing::EncodeJpeg(64, 48);
   std::string badBmp = Bmp(100000, 100000, 24, "", "");
@@ -81,11 +105,22 @@ TEST(Decode, HostileFilesNeitherCrashNorAllocate) {
     EXPECT_EQ(DecodePicture(c.bytes, p), c.status) << c.name;
     EXPECT_EQ(p.pixels, nullptr) << c.name;
   }
-  // A JPEG cut in the middle of its data decodes to the full size: the missing part stays blank.
+  // A JPEG or bitmap cut in the middle of its pixels decodes to the full size: what is there is
+  // shown, the rest is grey.
   const std::string big = testing::EncodeJpeg(256, 256);
-  Picture p;
-  EXPECT_EQ(DecodePicture(big.substr(0, big.size() * 3 / 4), p), ImageStatus::Ok);
-  EXPECT_EQ(p.width, 256);
+  const std::string bitmap = Bmp(2, 2, 24, "", std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) + "\x01");
+  const struct {
+    const char* name;
+    std::string bytes;
+    int bottomRight, topLeft;  // red of those pixels
+  } cut[] = {{"jpeg", big.substr(0, big.size() / 2), 128, 255}, {"bitmap", bitmap, 255, 128}};
+  for (const auto& c : cut) {
+    Picture p;
+    ASSERT_EQ(DecodePicture(c.bytes, p), ImageStatus::Ok) << c.name;
+    const std::vector<std::uint8_t> rgb = RgbOf(p);
+    EXPECT_NEAR(rgb[rgb.size() - 3], c.bottomRight, 1) << c.name;
+    EXPECT_NEAR(rgb[0], c.topLeft, 1) << c.name;
+  }
 }
 
 TEST(PageCache, DecodesAgainOnlyWhenTheFileChanged) {

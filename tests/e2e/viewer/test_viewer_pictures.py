@@ -65,10 +65,12 @@ def test():
     with pagina_e2e.WineSession('viewer_pictures') as s:
         s.check(EXE and os.path.isfile(EXE), f'PaginaV1.exe missing: {EXE}')
         s.check(PROBE and os.path.isfile(PROBE), f'window_probe.exe missing: {PROBE}')
-        book, rows = make_book(s, os.path.join(s.artifacts, 'book'))
+        # A blank in the folder name makes Wine quote the argument, as the shell does for a document.
+        book, rows = make_book(s, os.path.join(s.artifacts, 'the book'))
         proc = s.start(place_viewer(s, 1, 100, 40, 640, 480), s.windows_path(book))
         s.wait_window(title_contains=MAIN)
         failures = []
+        frame = None
         for n, (_, reference, tolerance, name) in enumerate(rows, 1):
             if n > 1:
                 probe(s, 'toolbar', MAIN, NEXT)
@@ -79,8 +81,9 @@ def test():
             if reference is None:
                 s.screenshot(f'p{n:03d}')
                 continue
-            # The page lies at the frame's top-left corner, right under the toolbar.
-            frame = rect(s, MAIN, 'UiPictureBox')
+            # The page lies at the frame's top-left corner, right under the toolbar; every page
+            # is as small, so the frame stays where it is.
+            frame = frame or rect(s, MAIN, 'UiPictureBox')
             shot = None
             for attempt in range(10):  # until the page is painted
                 shot = s.screenshot(f'p{n:03d}')
