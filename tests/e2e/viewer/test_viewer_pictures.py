@@ -33,14 +33,8 @@ def make_book(s, folder):
     for n, (file, _, _, _) in enumerate(rows, 1):
         with open(os.path.join(table, file), 'rb') as src, open(os.path.join(folder, f'p{n:03d}.jpg'), 'wb') as dst:
             dst.write(src.read())
-    cover = 'Z:' + os.path.abspath(os.path.join(folder, 'p001.jpg')).replace('/', '\\')
-    lines = ['booktitle..=' + TITLE, f'allpage....= {len(rows)} ', 'bookcover..=' + cover]
-    for slot in range(1, 11):
-        lines += [(f'markpage-{slot}.=' if slot < 10 else 'markpage-10=') + ' 0 ',
-                  f'marktitle{slot}.=' if slot < 10 else 'marktitle10=']
     path = os.path.join(folder, 'book.pgd')
-    with open(path, 'wb') as f:
-        f.write(('\r\n'.join(lines) + '\r\n').encode('cp932'))
+    pagina_e2e.put(path, pagina_e2e.book_data(TITLE, os.path.join(folder, 'p001.jpg'), len(rows)))
     return path, rows
 
 
