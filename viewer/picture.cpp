@@ -12,8 +12,14 @@ PictureDecoder PixelDecoder(ImageStatus (*decode)(const std::string& bytes, Pict
   };
 }
 
-PageCache::PageCache(plat::FileSystem& files, PictureDecoder decoder, std::size_t capacity)
-    : files_(files), decoder_(std::move(decoder)), capacity_(capacity < 1 ? 1 : capacity) {}
+PageCache::PageCache(plat::FileSystem& files, PictureDecoder decoder, std::size_t capacity, std::size_t aheadBytes)
+    : files_(files), decoder_(std::move(decoder)), capacity_(capacity < 1 ? 1 : capacity), aheadBytes_(aheadBytes) {}
+
+namespace {
+std::uint64_t PictureBytes(std::int32_t width, std::int32_t height) {
+  return std::uint64_t{ui::PixelPicture::StrideFor(width)} * static_cast<std::uint64_t>(height);
+}
+}  // namespace
 
 PageCache::~PageCache() {
   {
@@ -96,8 +102,13 @@ void PageCache::readAhead(const std::string& path) {
     return;
   job->path = path;
   job->stamp = stamp;
+  ImageInfo info;
+  const bool measured = ReadImageInfo(job->bytes, info) == ImageStatus::Ok;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    const std::uint64_t shown =
+        entries_.empty() ? 0 : PictureBytes(entries_.front().picture->width, entries_.front().picture->height);
+    if (measured && shown + PictureBytes(info.width, info.height) > aheadBytes_) return;
     queued_ = std::move(job);
     if (!worker_.joinable()) worker_ = std::thread(&PageCache::workerLoop, this);
   }

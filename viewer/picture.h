@@ -38,7 +38,12 @@ ImageStatus DecodeBmp(const std::string& bytes, Picture& out);
 // fewer than three pages does not read ahead); the page last loaded is never dropped for a read-ahead.
 class PageCache {
  public:
-  PageCache(plat::FileSystem& files, PictureDecoder decoder, std::size_t capacity = 3);
+  // A page is read ahead only when it and the page on the screen take at most `aheadBytes` as
+  // pictures: two A4 pages scanned at 300 dpi (26 MB each) do; pages twice as fine are decoded
+  // only when turned to, so that a 32-bit process never holds three of them.
+  static constexpr std::size_t kAheadBytes = 64u << 20;
+  PageCache(plat::FileSystem& files, PictureDecoder decoder, std::size_t capacity = 3,
+            std::size_t aheadBytes = kAheadBytes);
   ~PageCache();
   PageCache(const PageCache&) = delete;
   PageCache& operator=(const PageCache&) = delete;
@@ -77,6 +82,7 @@ class PageCache {
   plat::FileSystem& files_;
   PictureDecoder decoder_;
   std::size_t capacity_;
+  std::size_t aheadBytes_;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the worker: a job came or the cache closes

@@ -156,6 +156,23 @@ TEST(PageCache, DecodesAgainOnlyWhenTheFileChanged) {
   EXPECT_EQ(status, ImageStatus::NotAPicture);
 }
 
+TEST(PageCache, ReadsAheadOnlyPagesThatFitTheBoundWithThePageShown) {
+  // 100 × 100 pixels: 30,000 bytes as a picture. Two fit in 60,000 bytes, not in 59,999.
+  const std::string page = Bmp(100, 100, 24, "", std::string(30000, '\x40'));
+  for (const std::size_t bound : {std::size_t{60000}, std::size_t{59999}}) {
+    testing::MemoryFiles files;
+    files.put("D:\\p001.bmp", page);
+    files.put("D:\\p002.bmp", page);
+    PageCache cache(files, PixelDecoder(DecodePicture), 3, bound);
+    ImageStatus status;
+    ASSERT_TRUE(cache.load("D:\\p001.bmp", status));
+    cache.readAhead("D:\\p002.bmp");
+    cache.waitIdle();
+    EXPECT_EQ(cache.decodes(), bound == 60000 ? 2 : 1) << bound;
+    EXPECT_TRUE(cache.load("D:\\p002.bmp", status));  // decoded when turned to in any case
+  }
+}
+
 // A decoder whose pictures count themselves and which can be held at its start, so a test sees
 // the worker mid-decode. A page file holds its width as text.
 class CountingDecoder {
