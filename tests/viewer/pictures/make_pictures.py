@@ -264,7 +264,7 @@ def bitmaps(rgb):
     masks = (0x0000FF00, 0x00FF0000, 0xFF000000)
     rows, expected = channel_pixels(rgb, masks, 4)
     add('bitmap 32 bits bit fields, channels moved',
-        bitmap(info_header(W, H, 32, 3), b'', rows, between=struct.pack('<III', *masks)), expected, magick=False)
+        bitmap(info_header(W, H, 32, 3), b'', rows, between=struct.pack('<III', *masks)), expected)
     rows, expected = channel_pixels(rgb, (0xFF0000, 0xFF00, 0xFF), 4)
     add('bitmap 32 bits alpha bit fields',
         bitmap(info_header(W, H, 32, 6), b'', rows, between=struct.pack('<IIII', 0xFF0000, 0xFF00, 0xFF, 0)),
@@ -278,8 +278,9 @@ def bitmaps(rgb):
                                          pack_rows(idx16, 8), top_down=True), expand(idx16, PALETTE16))
     data, shown = rle8(idx16)
     add('bitmap run-length 8 bits, delta and early line ends',
-        bitmap(info_header(W, H, 8, 1, used=16), pal16, [data]), expand(shown, PALETTE16), magick=False)
+        bitmap(info_header(W, H, 8, 1, used=16), pal16, [data]), expand(shown, PALETTE16))
     data, shown = rle4(idx16)
+    # ImageMagick shows the same pixels for this one and the next but reports them as errors.
     add('bitmap run-length 4 bits, ended early', bitmap(info_header(W, H, 4, 2), pal16, [data]),
         expand(shown, PALETTE16), magick=False)
     # A palette of 16 entries for 8 bits whose pixels use more: the others are black.
