@@ -63,6 +63,9 @@ def test():
         book, rows = make_book(s, os.path.join(s.artifacts, 'the book'))
         proc = s.start(place_viewer(s, 1, 100, 40, 640, 480), s.windows_path(book))
         s.wait_window(title_contains=MAIN)
+        # The pointer away from the window once: moved onto the place it already has, xdotool's
+        # --sync waits for a motion that never comes.
+        xdotool(s, 'mousemove', '--sync', '1200', '1000')
         failures = []
         frame = None
         for n, (_, reference, tolerance, name) in enumerate(rows, 1):
@@ -70,7 +73,6 @@ def test():
                 probe(s, 'toolbar', MAIN, NEXT)
             # Answering: the status bar shows the page's number whatever the page held.
             wait_panels(s, [TITLE, f'{n}page'])
-            xdotool(s, 'mousemove', '--sync', '1200', '1000')
             s.check(proc.poll() is None, f'the viewer ended on page {n} ({name})')
             if reference is None:
                 s.screenshot(f'p{n:03d}')
