@@ -23,11 +23,9 @@ void RecycleRows::operator()(std::uint8_t* rows) const {
   if (!rows) return;
   Kept& k = kept();
   std::lock_guard<std::mutex> lock(k.mutex);
-  // The larger set stays: pages come in one size or a few.
-  if (capacity >= k.capacity) {
-    std::swap(rows, k.rows);
-    k.capacity = capacity;
-  }
+  // The set dropped last stays: the next page is most likely of its size.
+  std::swap(rows, k.rows);
+  k.capacity = capacity;
   delete[] rows;
 }
 
@@ -46,6 +44,14 @@ bool PixelPicture::allocate(std::int32_t w, std::int32_t h) {
       k.rows = nullptr;
       k.capacity = 0;
     }
+  }
+  if (!rows) rows = new (std::nothrow) std::uint8_t[need];
+  if (!rows) {  // the kept set may be what stands in the way
+    Kept& k = kept();
+    std::lock_guard<std::mutex> lock(k.mutex);
+    delete[] k.rows;
+    k.rows = nullptr;
+    k.capacity = 0;
   }
   if (!rows) rows = new (std::nothrow) std::uint8_t[need];
   if (!rows) {
