@@ -1,4 +1,4 @@
-// JPEG decoding through libjpeg-turbo, for the builds that draw pictures themselves.
+// JPEG decoding through libjpeg-turbo, and the page decoder of every build: JPEG or bitmap by content.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 namespace viewer {
 
 ImageStatus DecodeJpeg(const std::string& bytes, Picture& out);
-// JPEG or bitmap, by the file's first bytes.
+// JPEG or bitmap, by the file's first bytes whatever its name says.
 ImageStatus DecodePicture(const std::string& bytes, Picture& out);
 
 }  // namespace viewer

@@ -18,31 +18,32 @@
 
 namespace viewer {
 
-// Pixels top row first, three bytes (red, green, blue) per pixel.
-struct Picture : ui::PictureData {
-  std::vector<std::uint8_t> rgb;
-};
+// A decoded page in the one form every backend draws and prints (see ui::PixelPicture).
+struct Picture : ui::PixelPicture {};
 
 // Turns a file's bytes into a picture as the window layer draws it; null with a status when it is
-// not one. It checks the header with ReadImageInfo before anything is allocated (PixelDecoder and
-// CheckedDecoder make such decoders). Called on the cache's worker thread as well as on the caller's.
+// not one. It checks the header with ReadImageInfo before anything is allocated (PixelDecoder
+// makes such a decoder). Called on the cache's worker thread as well as on the caller's.
 using PictureDecoder =
     std::function<std::shared_ptr<const ui::PictureData>(const std::string& bytes, ImageStatus& status)>;
 
 // A decoder to pixels as a PictureDecoder; the size limits of ReadImageInfo apply before any allocation.
 PictureDecoder PixelDecoder(ImageStatus (*decode)(const std::string& bytes, Picture& out));
-// A decoder that knows nothing of those limits (the system's) behind the header check of
-// ReadImageInfo, so a hostile file never reaches it.
-PictureDecoder CheckedDecoder(std::function<std::shared_ptr<const ui::PictureData>(const std::string& bytes)> decode);
 
-// Bitmaps are decoded here on every platform: 1, 4, 8, 24 and 32 bits per pixel, uncompressed.
+// Bitmaps: core, info and V2 to V5 headers; 1, 4, 8, 16, 24 and 32 bits per pixel; run-length
+// (4 and 8 bits) and bit-field masks. A file cut short shows the rows it holds, the rest grey.
 ImageStatus DecodeBmp(const std::string& bytes, Picture& out);
 
 // At most `capacity` decoded pages are alive at once, counting those being decoded (a cache of
 // fewer than three pages does not read ahead); the page last loaded is never dropped for a read-ahead.
 class PageCache {
  public:
-  PageCache(plat::FileSystem& files, PictureDecoder decoder, std::size_t capacity = 3);
+  // A page is read ahead only when it and the page on the screen take at most `aheadBytes` as
+  // pictures: two A4 pages scanned at 300 dpi (26 MB each) do; pages twice as fine are decoded
+  // only when turned to, so that a 32-bit process never holds three of them.
+  static constexpr std::size_t kAheadBytes = 64u << 20;
+  PageCache(plat::FileSystem& files, PictureDecoder decoder, std::size_t capacity = 3,
+            std::size_t aheadBytes = kAheadBytes);
   ~PageCache();
   PageCache(const PageCache&) = delete;
   PageCache& operator=(const PageCache&) = delete;
@@ -81,6 +82,7 @@ class PageCache {
   plat::FileSystem& files_;
   PictureDecoder decoder_;
   std::size_t capacity_;
+  std::size_t aheadBytes_;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the worker: a job came or the cache closes

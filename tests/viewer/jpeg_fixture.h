@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 
 namespace viewer::testing {
 
-// A w × h picture: left half red, right half blue.
-inline std::string EncodeJpeg(int w, int h, int quality = 90) {
+// A w × h picture whose every row is `row` (w pixels of `components` samples in `space`), with
+// the encoder's defaults changed by `setUp`.
+inline std::string EncodeRows(int w, int h, const std::vector<unsigned char>& row, int components, J_COLOR_SPACE space,
+                              const std::function<void(jpeg_compress_struct&)>& setUp) {
   jpeg_compress_struct info;
   jpeg_error_mgr error;
   info.err = jpeg_std_error(&error);
@@ -22,19 +25,14 @@ inline std::string EncodeJpeg(int w, int h, int quality = 90) {
   jpeg_mem_dest(&info, &buffer, &size);
   info.image_width = static_cast<JDIMENSION>(w);
   info.image_height = static_cast<JDIMENSION>(h);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.input_components = components;
+  info.in_color_space = space;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
+  setUp(info);
   jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
-  for (int x = 0; x < w; ++x) {
-    row[x * 3] = x < w / 2 ? 255 : 0;
-    row[x * 3 + 1] = 0;
-    row[x * 3 + 2] = x < w / 2 ? 0 : 255;
-  }
+  std::vector<unsigned char> copy(row);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW p = row.data();
+    JSAMPROW p = copy.data();
     jpeg_write_scanlines(&info, &p, 1);
   }
   jpeg_finish_compress(&info);
@@ -42,6 +40,30 @@ inline std::string EncodeJpeg(int w, int h, int quality = 90) {
   jpeg_destroy_compress(&info);
   std::free(buffer);
   return out;
+}
+
+// A w × h picture: left half red, right half blue.
+inline std::string EncodeJpeg(int w, int h, int quality = 90) {
+  std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
+  for (int x = 0; x < w; ++x) {
+    row[x * 3] = x < w / 2 ? 255 : 0;
+    row[x * 3 + 1] = 0;
+    row[x * 3 + 2] = x < w / 2 ? 0 : 255;
+  }
+  return EncodeRows(w, h, row, 3, JCS_RGB, [quality](jpeg_compress_struct& info) { jpeg_set_quality(&info, quality, TRUE); });
+}
+
+// A w × h picture of one four-channel colour, stored as CMYK or YCCK, with or without Adobe's
+// APP14 marker (the channel bytes are written as given; Adobe's writers give them inverted).
+inline std::string EncodeFourChannelJpeg(int w, int h, const unsigned char (&channels)[4], bool ycck, bool adobe) {
+  std::vector<unsigned char> row(static_cast<std::size_t>(w) * 4);
+  for (int x = 0; x < w; ++x)
+    for (int c = 0; c < 4; ++c) row[x * 4 + c] = channels[c];
+  return EncodeRows(w, h, row, 4, JCS_CMYK, [&](jpeg_compress_struct& info) {
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
+    info.write_Adobe_marker = adobe ? TRUE : FALSE;
+  });
 }
 
 }  // namespace viewer::testing

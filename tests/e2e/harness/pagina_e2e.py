@@ -229,6 +229,17 @@ def cp932(lines):
     return ('\r\n'.join(lines) + '\r\n').encode('cp932')
 
 
+def book_data(title, cover, allpage):
+    """A viewer's book data file without bookmarks: the title, the page count and the cover (a
+    host path, named as drive Z: shows it)."""
+    cover = 'Z:' + os.path.abspath(cover).replace('/', '\\')
+    lines = ['booktitle..=' + title, f'allpage....= {allpage} ', 'bookcover..=' + cover]
+    for slot in range(1, 11):
+        lines += [(f'markpage-{slot}.=' if slot < 10 else 'markpage-10=') + ' 0 ',
+                  f'marktitle{slot}.=' if slot < 10 else 'marktitle10=']
+    return cp932(lines)
+
+
 def put(path, data):
     """Writes bytes to a host file, making its folders."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
