@@ -238,7 +238,8 @@ LayoutInput UiViewerHost::windowMetrics() {
 WindowGeometry UiViewerHost::outerGeometry() {
   WindowGeometry g;
   if (form_.placement.live()) {
-    const ui::Rect r = form_.placement.outer();
+    // Maximised or minimised, the place the window returns to: that is the one to keep.
+    const ui::Rect r = form_.placement.normal();
     g.height = static_cast<float>(r.height * kTwipsPerPixel);
     g.width = static_cast<float>(r.width * kTwipsPerPixel);
     g.top = static_cast<float>(r.top * kTwipsPerPixel);

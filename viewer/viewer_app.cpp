@@ -298,6 +298,13 @@ void ViewerApp::run(Command command) {
   }
 }
 
-void ViewerApp::timerTick() { turnedPage(AutoViewTick(m_)); }
+void ViewerApp::timerTick() {
+  // A box about a missing page runs its own message loop, which still delivers ticks: until the
+  // reader has closed it they neither turn nor ask again, so only one box is ever open.
+  if (tickRunning_) return;
+  tickRunning_ = true;
+  turnedPage(AutoViewTick(m_));
+  tickRunning_ = false;
+}
 
 }  // namespace viewer

@@ -79,6 +79,8 @@ class ViewerApp {
   // The last page step and whether auto view runs: what the reader will most likely do next.
   Command lastStep_ = Command::GoPage;
   bool autoViewOn_ = false;
+  // A tick's page is being shown (and may be waiting on a message box).
+  bool tickRunning_ = false;
   std::string checkedPath_;
   plat::FileStamp checkedStamp_;
   bool checkedOk_ = false;

@@ -85,9 +85,11 @@ int Form::showModal() {
     if (!backend.waitForEvent(this)) break;
   }
   int result = modalResult_;
-  hide();
+  // The owners are enabled again before the dialog goes: hiding the active window makes the
+  // system activate another one, and a still disabled owner would be passed over for it.
   modal_ = false;
   backend.endModal(*this);
+  hide();
   app_.popModal();
   return result;
 }

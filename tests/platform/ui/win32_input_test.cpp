@@ -324,6 +324,15 @@ TEST(Win32Placement, OuterSizeCountsTheMenuAndAPlacedWindowKeepsItsPlace) {
   EXPECT_EQ(outer.right - outer.left, 800) << "showing keeps the size the program set";
   EXPECT_EQ(outer.bottom - outer.top, 600);
   EXPECT_EQ(placed.placement.outer(), (ui::Rect{100, 40, 800, 600}));
+  EXPECT_EQ(placed.placement.normal(), (ui::Rect{100, 40, 800, 600}));
+
+  // Maximised, the window reports the screen's size and still knows the place it returns to.
+  ShowWindow(FormHandle(placed), SW_MAXIMIZE);
+  EXPECT_GT(placed.placement.outer().width, 800);
+  EXPECT_EQ(placed.placement.normal(), (ui::Rect{100, 40, 800, 600}));
+  ShowWindow(FormHandle(placed), SW_RESTORE);
+  EXPECT_EQ(placed.placement.outer(), (ui::Rect{100, 40, 800, 600}));
+  EXPECT_EQ(placed.placement.normal(), (ui::Rect{100, 40, 800, 600}));
 }
 
 TEST(Win32Placement, DialogsAreCentredOnTheMainWindow) {
