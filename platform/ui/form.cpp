@@ -27,6 +27,12 @@ void Form::setWindowState(WindowState s) {
   notify(prop::kWindowState);
 }
 
+void Form::setFullScreen(bool on) {
+  if (fullScreen_ == on) return;
+  fullScreen_ = on;
+  notify(prop::kFullScreen);
+}
+
 void Form::setBorderIcons(bool systemMenu, bool minimise, bool maximise) {
   systemMenu_ = systemMenu;
   minimiseBox_ = minimise;

@@ -22,13 +22,16 @@ class WindowPlacement : public Control {
   // it returns to, which is what a program keeps as its place.
   Rect normal() const { return normal_; }
   Size client() const { return client_; }
+  // Maximised, or minimised from maximised (it returns maximised).
+  bool maximised() const { return maximised_; }
   void requestOuter(const Rect& r) {
     requested_ = r;
     notify(prop::kPlacement);
   }
   Rect requested() const { return requested_; }
-  void reported(const Rect& outer, const Size& client, const Rect& normal) {
+  void reported(const Rect& outer, const Size& client, const Rect& normal, bool maximised = false) {
     live_ = true;
+    maximised_ = maximised;
     outer_ = outer;
     client_ = client;
     normal_ = normal;
@@ -36,6 +39,7 @@ class WindowPlacement : public Control {
 
  private:
   bool live_ = false;
+  bool maximised_ = false;
   Rect outer_, normal_, requested_;
   Size client_;
 };

@@ -38,7 +38,9 @@ class WindowPlacementPeer : public ControlPeer, public FormPart {
     RECT normal = outer;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
+    bool maximised = IsZoomed(hwnd) != FALSE;
     if ((IsZoomed(hwnd) || IsIconic(hwnd)) && GetWindowPlacement(hwnd, &wp)) {
+      if (IsIconic(hwnd)) maximised = (wp.flags & WPF_RESTORETOMAXIMIZED) != 0;
       // The normal position is kept in work-area coordinates: moved by the work area's offset
       // on its monitor (a task bar at the top or left) to be a screen position like the others.
       normal = wp.rcNormalPosition;
@@ -47,7 +49,7 @@ class WindowPlacementPeer : public ControlPeer, public FormPart {
       if (GetMonitorInfoW(MonitorFromRect(&normal, MONITOR_DEFAULTTONEAREST), &mi))
         OffsetRect(&normal, mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top);
     }
-    p_.reported(RectOf(outer), Size{client.right, client.bottom}, RectOf(normal));
+    p_.reported(RectOf(outer), Size{client.right, client.bottom}, RectOf(normal), maximised);
   }
   static Rect RectOf(const RECT& r) { return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
   WindowPlacement& p_;
