@@ -8,6 +8,7 @@
 #include "platform/ui/headless/scripted_peers.h"
 #include "tests/viewer/bitmap_fixture.h"
 #include "tests/viewer/fakes.h"
+#include "platform/ui/keys.h"
 #include "viewer/forms.h"
 
 namespace viewer {
@@ -305,6 +306,68 @@ TEST_F(Windows, ExitWritesTheProfileWithTheWindowGeometry) {
   EXPECT_TRUE(app.terminated());
   const OptionsFile saved = ParseOptions(files.files["C:\\Program Files\\Pagina\\PaginaV1.ini"]);
   EXPECT_EQ(saved.geometry, (WindowGeometry{6300, 7500, 150, 300}));
+}
+
+TEST_F(Windows, KeysAndWheelOnTheMainWindowScrollAndTurn) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions(kDefaultOptions, kFirstRunGeometry));
+  Book(3, 300, 700);  // taller than the frame: a vertical bar only
+  Start("\"D:\\scan\\book.pgd\"");
+  ASSERT_TRUE(form->vscroll1.visible());
+  EXPECT_TRUE(form->keyDown(ui::key::kDown));
+  EXPECT_EQ(form->vscroll1.value(), kScrollLineTwips);
+  EXPECT_EQ(form->picture2.top(), -Px(kScrollLineTwips));  // the bar's change event moved the picture
+  // Notches down to the end of the bar, then one more turns the page.
+  int notches = 0;
+  while (form->statusBar1.panelText(2) == "1page" && notches < 50) {
+    form->mouseWheel(-ui::key::kWheelNotch);
+    ++notches;
+  }
+  EXPECT_EQ(form->statusBar1.panelText(2), "2page");
+  EXPECT_EQ(notches, (form->vscroll1.max() - kScrollLineTwips + 3 * kScrollLineTwips - 1) / (3 * kScrollLineTwips) + 1);
+  EXPECT_TRUE(form->keyDown(ui::key::kEnd));
+  EXPECT_EQ(form->statusBar1.panelText(2), "3page");
+  EXPECT_TRUE(form->keyDown(ui::key::kHome));
+  EXPECT_EQ(form->statusBar1.panelText(2), "1page");
+  EXPECT_FALSE(form->keyDown(ui::key::kEscape));  // the window's own, outside full screen
+}
+
+TEST_F(Windows, FullScreenHidesTheBarsAndKeepsThePlaceToReturnTo) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions({1, 5, 5, 3}, {6300, 7500, 150, 300}));
+  Book(3);
+  Start("\"D:\\scan\\book.pgd\"");
+  const WindowGeometry before = host->outerGeometry();
+  form->item("mnuFullScreen")->click();
+  EXPECT_TRUE(form->fullScreen());
+  for (ui::Control* bar : std::initializer_list<ui::Control*>{&form->menuBar, &form->toolbar1, &form->statusBar1})
+    EXPECT_FALSE(bar->visible()) << bar->name();
+  EXPECT_EQ(form->picture1.top(), 0);  // the page area starts at the top
+  EXPECT_EQ(host->outerGeometry(), before);
+  EXPECT_TRUE(form->keyDown(ui::key::kEscape));
+  EXPECT_FALSE(form->fullScreen());
+  for (ui::Control* bar : std::initializer_list<ui::Control*>{&form->menuBar, &form->toolbar1, &form->statusBar1})
+    EXPECT_TRUE(bar->visible()) << bar->name();
+  EXPECT_EQ(form->picture1.top(), form->toolbar1.height());
+  form->keyDown(ui::key::kF11);
+  form->item("mnuExit")->click();  // closed in full screen: the place from before is kept
+  EXPECT_EQ(ParseOptions(files.files["C:\\Program Files\\Pagina\\PaginaV1.ini"]).geometry, before);
+}
+
+TEST_F(Windows, TheReadingMenuMarksItsChoices) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions(kDefaultOptions, kFirstRunGeometry));
+  Start("");
+  auto marks = [&] {
+    std::string out;
+    for (const char* name : {"mnuFitNatural", "mnuFitPage", "mnuFitWidth", "mnuResume"})
+      out += form->item(name)->checked() ? '1' : '0';
+    return out;
+  };
+  EXPECT_EQ(marks(), "1000");
+  form->item("mnuFitWidth")->click();
+  form->item("mnuResume")->click();
+  EXPECT_EQ(marks(), "0011");
+  form->item("mnuFitPage")->click();
+  form->item("mnuResume")->click();
+  EXPECT_EQ(marks(), "0100");
 }
 
 }  // namespace
