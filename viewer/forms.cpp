@@ -370,7 +370,13 @@ bool UiViewerHost::printPage(const PrintLayout& layout, std::uint32_t dialogFlag
   picture.setAutoSize(true);
   picture.setColour(ui::colour::kWhite);
   app_.createForm(frmprint);
-  picture.loadPicture(layout.picturePath);
+  // The pixels the main window shows, from the page cache, where the pages are decoded there.
+  if (pages_ && !layout.picturePath.empty()) {
+    ImageStatus status;
+    picture.showPicture(layout.picturePath, pages_->load(layout.picturePath, status));
+  } else {
+    picture.loadPicture(layout.picturePath);
+  }
   lblpro.setBounds(0, 0, Px(layout.labelWidth), Px(layout.labelHeight));
   lblpro.setCaption(layout.header);
   picture.setBounds(0, Px(layout.pictureTop), picture.width(), picture.height());

@@ -3,6 +3,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/win32/win32_backend.h"
 #include "viewer/forms.h"
+#include "viewer/jpeg_decode.h"
 #include "viewer/viewer_app.h"
 
 int main() {
@@ -13,7 +14,15 @@ int main() {
   folder = folder.substr(0, folder.rfind('\\'));
   viewer::Form1 form(app, {folder + "\\toolbar.bmp"});
   viewer::UiViewerHost host(app, form);
-  host.decodePagesWith(services.files, viewer::CheckedDecoder(ui::win32::DecodeSystemPicture));
+  // Pages and every other picture the windows load, decoded by our own decoders.
+  const viewer::PictureDecoder decoder = viewer::PixelDecoder(viewer::DecodePicture);
+  ui::win32::DecodePictureFilesWith([&services, decoder](const std::string& path) -> std::shared_ptr<const ui::PictureData> {
+    std::string bytes;
+    if (services.files.readFile(path, bytes) != plat::err::kSuccess) return nullptr;
+    viewer::ImageStatus status;
+    return decoder(bytes, status);
+  });
+  host.decodePagesWith(services.files, decoder);
   viewer::ViewerApp viewer(services.files, services.shell, services.system, host);
   host.attach(viewer);
   app.createForm(form);

@@ -18,24 +18,20 @@
 
 namespace viewer {
 
-// Pixels top row first, three bytes (red, green, blue) per pixel.
-struct Picture : ui::PictureData {
-  std::vector<std::uint8_t> rgb;
-};
+// A decoded page in the one form every backend draws and prints (see ui::PixelPicture).
+struct Picture : ui::PixelPicture {};
 
 // Turns a file's bytes into a picture as the window layer draws it; null with a status when it is
-// not one. It checks the header with ReadImageInfo before anything is allocated (PixelDecoder and
-// CheckedDecoder make such decoders). Called on the cache's worker thread as well as on the caller's.
+// not one. It checks the header with ReadImageInfo before anything is allocated (PixelDecoder
+// makes such a decoder). Called on the cache's worker thread as well as on the caller's.
 using PictureDecoder =
     std::function<std::shared_ptr<const ui::PictureData>(const std::string& bytes, ImageStatus& status)>;
 
 // A decoder to pixels as a PictureDecoder; the size limits of ReadImageInfo apply before any allocation.
 PictureDecoder PixelDecoder(ImageStatus (*decode)(const std::string& bytes, Picture& out));
-// A decoder that knows nothing of those limits (the system's) behind the header check of
-// ReadImageInfo, so a hostile file never reaches it.
-PictureDecoder CheckedDecoder(std::function<std::shared_ptr<const ui::PictureData>(const std::string& bytes)> decode);
 
-// Bitmaps are decoded here on every platform: 1, 4, 8, 24 and 32 bits per pixel, uncompressed.
+// Bitmaps: core, info and V2 to V5 headers; 1, 4, 8, 16, 24 and 32 bits per pixel; run-length
+// (4 and 8 bits) and bit-field masks. A file cut short shows the rows it holds, the rest grey.
 ImageStatus DecodeBmp(const std::string& bytes, Picture& out);
 
 // At most `capacity` decoded pages are alive at once, counting those being decoded (a cache of

@@ -2,6 +2,7 @@
 // box. Other picture boxes may be placed inside one (the outer box clips them).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace prop {
 constexpr int kPicture = kCustom + 103;
 constexpr int kStretch = kCustom + 105;
 }  // namespace prop
+
+// A picture file decoded for a backend that draws the program's own pixels; null when the file
+// is not a picture.
+using PictureFileDecoder = std::function<std::shared_ptr<const PictureData>(const std::string& path)>;
 
 // The backend's side of a picture: it decodes the file and reports the picture's size in pixels.
 class PicturePeer : public ControlPeer {

@@ -1,8 +1,11 @@
-// A decoded picture in the form its backend draws it (pixels headless, a system bitmap on
-// Windows). Decoders may make one on any thread; a picture box shows it on the window's thread.
+// A decoded picture in the form its backend draws it. Decoders may make one on any thread; a
+// picture box shows it on the window's thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 
 namespace ui {
 
@@ -11,6 +14,36 @@ class PictureData {
   virtual ~PictureData() = default;
 
   std::int32_t width = 0, height = 0;  // pixels
+};
+
+// Pixels in the layout of a top-down 24-bit device-independent bitmap: rows top first, blue,
+// green, red per pixel, each row padded to a multiple of four bytes. Every backend draws this
+// form as it is, without a copy: an A4 page at 300 dpi costs 26 MB.
+class PixelPicture : public PictureData {
+ public:
+  std::size_t stride = 0;  // bytes per row
+  std::unique_ptr<std::uint8_t[]> pixels;
+
+  static std::size_t StrideFor(std::int32_t w) { return (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3}; }
+  // Takes room for a w × h picture, its bytes not yet set; false (and empty) when there is none.
+  bool allocate(std::int32_t w, std::int32_t h) {
+    pixels.reset(new (std::nothrow) std::uint8_t[StrideFor(w) * static_cast<std::size_t>(h)]);
+    if (!pixels) {
+      release();
+      return false;
+    }
+    width = w;
+    height = h;
+    stride = StrideFor(w);
+    return true;
+  }
+  void release() {
+    width = height = 0;
+    stride = 0;
+    pixels.reset();
+  }
+  std::uint8_t* row(std::int32_t y) { return pixels.get() + stride * static_cast<std::size_t>(y); }
+  const std::uint8_t* row(std::int32_t y) const { return pixels.get() + stride * static_cast<std::size_t>(y); }
 };
 
 }  // namespace ui

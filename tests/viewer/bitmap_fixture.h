@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/ui/picture_data.h"
 
 namespace viewer::testing {
 
@@ -28,6 +31,18 @@ inline std::string Bmp(std::int32_t w, std::int32_t h, int bits, const std::stri
                   std::string(1, '\0') + Le32(0) + Le32(rows.size()) + Le32(2835) + Le32(2835) +
                   Le32(static_cast<std::uint32_t>(palette.size() / 4)) + Le32(0);
   return s + palette + rows;
+}
+
+// A decoded picture's pixels as red, green, blue, top row first, without row padding.
+inline std::vector<std::uint8_t> RgbOf(const ui::PixelPicture& p) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(p.width) * p.height * 3);
+  for (std::int32_t y = 0; y < p.height; ++y)
+    for (std::int32_t x = 0; x < p.width; ++x) {
+      const std::uint8_t* px = p.row(y) + 3 * x;
+      rgb.insert(rgb.end(), {px[2], px[1], px[0]});
+    }
+  return rgb;
 }
 
 }  // namespace viewer::testing

@@ -18,6 +18,7 @@ namespace viewer {
 namespace {
 
 using testing::Bmp;
+using testing::RgbOf;
 
 TEST(Decode, BitmapsOfEveryDepthGiveTopRowFirstRgb) {
   // 2 × 2 pixels; bottom row stored first. Top row: red, green; bottom row: blue, white.
@@ -38,7 +39,7 @@ TEST(Decode, BitmapsOfEveryDepthGiveTopRowFirstRgb) {
     ASSERT_EQ(DecodePicture(bytes, p), ImageStatus::Ok) << name;
     EXPECT_EQ(p.width, 2);
     EXPECT_EQ(p.height, 2);
-    EXPECT_EQ(p.rgb, expected) << name;
+    EXPECT_EQ(RgbOf(p), expected) << name;
   }
 }
 
@@ -47,21 +48,45 @@ TEST(Decode, JpegPixelsAreReal) {
   ASSERT_EQ(DecodePicture(testing::EncodeJpeg(64, 48), p), ImageStatus::Ok);
   EXPECT_EQ(p.width, 64);
   EXPECT_EQ(p.height, 48);
-  ASSERT_EQ(p.rgb.size(), 64u * 48 * 3);
-  const std::uint8_t* left = &p.rgb[(24 * 64 + 5) * 3];
-  const std::uint8_t* right = &p.rgb[(24 * 64 + 58) * 3];
+  const std::vector<std::uint8_t> rgb = RgbOf(p);
+  const std::uint8_t* left = &rgb[(24 * 64 + 5) * 3];
+  const std::uint8_t* right = &rgb[(24 * 64 + 58) * 3];
   EXPECT_GT(left[0], 200);
   EXPECT_LT(left[2], 60);
   EXPECT_GT(right[2], 200);
   EXPECT_LT(right[0], 60);
 }
 
+TEST(Decode, FourChannelJpegsInTheirColours) {
+  // Adobe's writers store the channels inverted (and say so with their marker): 255 is no ink.
+  // YCCK is Adobe's form only. Others store ink as it is.
+  const unsigned char stored[4] = {255, 0, 128, 200};
+  const struct {
+    const char* name;
+    bool ycck, adobe;
+    int r, g, b;
+  } cases[] = {
+      {"CMYK, Adobe", false, true, 200, 0, 100},
+      {"YCCK, Adobe", true, true, 200, 0, 100},
+      {"CMYK, plain", false, false, 0, 55, 27},
+  };
+  for (const auto& c : cases) {
+    Picture p;
+    ASSERT_EQ(DecodePicture(testing::EncodeFourChannelJpeg(16, 16, stored, c.ycck, c.adobe), p), ImageStatus::Ok)
+        << c.name;
+    const std::vector<std::uint8_t> rgb = RgbOf(p);
+    EXPECT_NEAR(rgb[(8 * 16 + 8) * 3], c.r, 3) << c.name;
+    EXPECT_NEAR(rgb[(8 * 16 + 8) * 3 + 1], c.g, 3) << c.name;
+    EXPECT_NEAR(rgb[(8 * 16 + 8) * 3 + 2], c.b, 3) << c.name;
+  }
+}
+
 TEST(Decode, HostileFilesNeitherCrashNorAllocate) {
   const std::string jpeg = testing::EncodeJpeg(64, 48);
   std::string badBmp = Bmp(100000, 100000, 24, "", "");
-  std::string shortRows = Bmp(40, 40, 24, "", std::string(100, '\0'));
-  std::string rle = Bmp(2, 2, 8, std::string(16, '\0'), std::string(8, '\0'));
-  rle[30] = 1;  // run-length compression is not read
+  std::string noRows = Bmp(40, 40, 24, "", "");
+  std::string png = Bmp(2, 2, 24, "", std::string(16, '\0'));
+  png[30] = 5;  // a PNG inside a bitmap header
   struct Case {
     const char* name;
     std::string bytes;
@@ -71,20 +96,31 @@ TEST(Decode, HostileFilesNeitherCrashNorAllocate) {
       {"zero bytes", "", ImageStatus::NotAPicture},
       {"text", "plain text saved as p001.jpg\r\n", ImageStatus::NotAPicture},
       {"bitmap claiming 100000 x 100000", badBmp, ImageStatus::TooLarge},
-      {"bitmap with rows missing", shortRows, ImageStatus::NotAPicture},
-      {"run-length bitmap", rle, ImageStatus::NotAPicture},
+      {"bitmap without any pixels", noRows, ImageStatus::NotAPicture},
+      {"other format inside a bitmap", png, ImageStatus::NotAPicture},
       {"jpeg header only", jpeg.substr(0, 200), ImageStatus::NotAPicture},
   };
   for (const auto& c : cases) {
     Picture p;
     EXPECT_EQ(DecodePicture(c.bytes, p), c.status) << c.name;
-    EXPECT_TRUE(p.rgb.empty()) << c.name;
+    EXPECT_EQ(p.pixels, nullptr) << c.name;
   }
-  // A JPEG cut in the middle of its data decodes to the full size: the missing part stays blank.
+  // A JPEG or bitmap cut in the middle of its pixels decodes to the full size: what is there is
+  // shown, the rest is grey.
   const std::string big = testing::EncodeJpeg(256, 256);
-  Picture p;
-  EXPECT_EQ(DecodePicture(big.substr(0, big.size() * 3 / 4), p), ImageStatus::Ok);
-  EXPECT_EQ(p.width, 256);
+  const std::string bitmap = Bmp(2, 2, 24, "", std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) + "\x01");
+  const struct {
+    const char* name;
+    std::string bytes;
+    int bottomRight, topLeft;  // red of those pixels
+  } cut[] = {{"jpeg", big.substr(0, big.size() / 2), 128, 255}, {"bitmap", bitmap, 255, 128}};
+  for (const auto& c : cut) {
+    Picture p;
+    ASSERT_EQ(DecodePicture(c.bytes, p), ImageStatus::Ok) << c.name;
+    const std::vector<std::uint8_t> rgb = RgbOf(p);
+    EXPECT_NEAR(rgb[rgb.size() - 3], c.bottomRight, 1) << c.name;
+    EXPECT_NEAR(rgb[0], c.topLeft, 1) << c.name;
+  }
 }
 
 TEST(PageCache, DecodesAgainOnlyWhenTheFileChanged) {

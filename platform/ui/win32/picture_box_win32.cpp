@@ -1,18 +1,50 @@
-// Win32 peer of the picture box. Pictures are decoded by the system's picture loader (here, or
-// ahead of time by a page cache through DecodeSystemPicture); a box on the form gets a window that draws its own picture and those of the
-// picture boxes inside it (so the outer box clips them), an inner box has no window.
+// Win32 peer of the picture box. Pictures are the program's own decoded pixels (a file a box
+// loads goes through the decoder given to DecodePictureFilesWith; a page cache hands over pages
+// decoded ahead), drawn as device-independent bitmaps straight from their rows. A box on the form
+// gets a window that draws its own picture and those of the picture boxes inside it (so the outer
+// box clips them), an inner box has no window.
 #include "platform/ui/win32/picture_box_win32.h"
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/win32/peer_kinds.h"
-#include "platform/ui/win32/picture_decode.h"
+#include "platform/ui/win32/win32_backend.h"
 #include "platform/ui/win32/win32_peers.h"
 
 namespace ui::win32 {
 
 namespace {
+
+PictureFileDecoder& FileDecoder() {
+  static PictureFileDecoder decoder;
+  return decoder;
+}
+
+// Draws the pixels at x, y scaled to w × h, or unscaled (w and h ignored) only where the device
+// context's clipping lets them show: a page is far larger than the frame that shows it.
+bool DrawPixels(HDC dc, const PixelPicture& p, int x, int y, int w, int h, bool stretch) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = p.width;
+  info.bmiHeader.biHeight = -p.height;  // rows top first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  if (stretch) {
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    return StretchDIBits(dc, x, y, w, h, 0, 0, p.width, p.height, p.pixels.get(), &info, DIB_RGB_COLORS, SRCCOPY) != 0;
+  }
+  RECT clip{};
+  if (GetClipBox(dc, &clip) == ERROR) clip = RECT{x, y, x + p.width, y + p.height};
+  const RECT whole{x, y, x + p.width, y + p.height};
+  RECT part{};
+  if (!IntersectRect(&part, &clip, &whole)) return true;
+  return StretchDIBits(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, part.left - x,
+                       part.top - y, part.right - part.left, part.bottom - part.top, p.pixels.get(), &info,
+                       DIB_RGB_COLORS, SRCCOPY) != 0;
+}
 
 // Picture boxes that hold other picture boxes (the frame) get a window; the others draw into
 // their parent frame's window, or into their own when they stand alone.
@@ -34,7 +66,7 @@ class PicturePeerImpl : public PicturePeer {
     picture_.reset();
     path_.clear();
     if (!path.empty()) {
-      auto p = DecodePictureFile(path);
+      auto p = FileDecoder() ? std::dynamic_pointer_cast<const PixelPicture>(FileDecoder()(path)) : nullptr;
       if (!p) {
         repaintHost();
         return false;
@@ -49,7 +81,7 @@ class PicturePeerImpl : public PicturePeer {
   }
   // A page decoded ahead by a page cache, which checked its file at the turn.
   bool showPicture(std::shared_ptr<const PictureData> picture) override {
-    auto p = std::dynamic_pointer_cast<const SystemPicture>(picture);
+    auto p = std::dynamic_pointer_cast<const PixelPicture>(picture);
     if (!p) return false;
     picture_ = std::move(p);
     path_.clear();
@@ -69,25 +101,15 @@ class PicturePeerImpl : public PicturePeer {
     return true;
   }
   void paint(HDC dc, int x, int y, int w, int h) const {
-    if (!picture_) return;
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, picture_->bitmap());
-    if (box_.stretch()) {
-      SetStretchBltMode(dc, HALFTONE);
-      StretchBlt(dc, x, y, w, h, mem, 0, 0, picture_->width, picture_->height, SRCCOPY);
-    } else {
-      BitBlt(dc, x, y, picture_->width, picture_->height, mem, 0, 0, SRCCOPY);
-    }
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    if (picture_) DrawPixels(dc, *picture_, x, y, w, h, box_.stretch());
   }
-  const SystemPicture* picture() const { return picture_.get(); }
+  const PixelPicture* picture() const { return picture_.get(); }
   void setHost(HWND hwnd) { host_ = hwnd; }
   void repaintHost();
 
  protected:
   PictureBox& box_;
-  std::shared_ptr<const SystemPicture> picture_;
+  std::shared_ptr<const PixelPicture> picture_;
   std::string path_;
   WIN32_FILE_ATTRIBUTE_DATA stamp_{};
   HWND host_ = nullptr;
@@ -221,17 +243,11 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 bool DrawPicture(HDC dc, const PictureBox& box, int x, int y, int w, int h) {
   auto* peer = dynamic_cast<PictureBoxPeer*>(box.peer());
   const PicturePeerImpl* impl = peer ? peer->picture() : nullptr;
-  const SystemPicture* picture = impl ? impl->picture() : nullptr;
-  if (!picture) return false;
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, picture->bitmap());
-  SetStretchBltMode(dc, HALFTONE);
-  SetBrushOrgEx(dc, 0, 0, nullptr);
-  const bool ok = StretchBlt(dc, x, y, w, h, mem, 0, 0, picture->width, picture->height, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  return ok;
+  const PixelPicture* picture = impl ? impl->picture() : nullptr;
+  return picture && DrawPixels(dc, *picture, x, y, w, h, true);
 }
+
+void DecodePictureFilesWith(PictureFileDecoder decoder) { FileDecoder() = std::move(decoder); }
 
 std::unique_ptr<ControlPeer> MakePictureBoxPeer(Control& c) {
   return std::make_unique<PictureBoxPeer>(static_cast<PictureBox&>(c));

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/ui/application.h"
-#include "platform/ui/picture_data.h"
+#include "platform/ui/picture_box.h"
 
 namespace ui::win32 {
 
@@ -16,8 +16,9 @@ std::unique_ptr<Backend> CreateBackend();
 // so it is exact whatever the system's code page).
 std::string CommandLineTail();
 
-// A picture file's bytes decoded by the system's picture loader, in the form the picture boxes
-// draw; null when they are not a picture. Callable on any thread (a page cache decodes ahead).
-std::shared_ptr<const PictureData> DecodeSystemPicture(const std::string& bytes);
+// How the picture boxes decode the files they load (a cover preview, a printed page, an icon):
+// the program's own decoder, so that every picture is decoded alike on every system. Pictures
+// must come as PixelPicture; without a decoder no file loads.
+void DecodePictureFilesWith(PictureFileDecoder decoder);
 
 }  // namespace ui::win32

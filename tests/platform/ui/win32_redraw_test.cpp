@@ -139,26 +139,18 @@ TEST(Win32Redraw, StatusPanelsShowTheirTextsAfterTextAndWidthChanges) {
   form.close();
 }
 
-std::string Le32(std::uint32_t v) {
-  std::string s;
-  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-  return s;
-}
-
-// A w × h bitmap file of one colour, 24 bits per pixel.
-std::string SolidBitmap(int w, int h, COLORREF c) {
-  const int row = (w * 3 + 3) / 4 * 4;
-  std::string pixels;
-  for (int y = 0; y < h; ++y) {
-    std::string line;
-    for (int x = 0; x < w; ++x) line += {static_cast<char>(GetBValue(c)), static_cast<char>(GetGValue(c)),
-                                         static_cast<char>(GetRValue(c))};
-    line.resize(static_cast<size_t>(row), '\0');
-    pixels += line;
-  }
-  return "BM" + Le32(54 + static_cast<std::uint32_t>(pixels.size())) + Le32(0) + Le32(54) + Le32(40) + Le32(w) +
-         Le32(h) + std::string("\x01\x00\x18\x00", 4) + Le32(0) + Le32(static_cast<std::uint32_t>(pixels.size())) +
-         Le32(2835) + Le32(2835) + Le32(0) + Le32(0) + pixels;
+// A w × h picture of one colour, in the form the picture boxes draw.
+std::shared_ptr<const ui::PixelPicture> SolidPicture(int w, int h, COLORREF c) {
+  auto p = std::make_shared<ui::PixelPicture>();
+  p->allocate(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* px = p->row(y) + 3 * x;
+      px[0] = GetBValue(c);
+      px[1] = GetGValue(c);
+      px[2] = GetRValue(c);
+    }
+  return p;
 }
 
 // The frame and its self-sizing picture as the viewer's main window has them.
@@ -170,8 +162,8 @@ struct Framed {
     page.setAutoSize(true);
     app.createForm(form);
   }
-  void show(const std::string& bytes, int left, int top) {
-    page.showPicture("D:\\p.bmp", ui::win32::DecodeSystemPicture(bytes));
+  void show(const std::shared_ptr<const ui::PixelPicture>& picture, int left, int top) {
+    page.showPicture("D:\\p.bmp", picture);
     page.setLeft(left);
     page.setTop(top);
   }
@@ -182,11 +174,11 @@ struct Framed {
 
 TEST(Win32Redraw, TheFrameFillsAroundItsPictureOnlyAndAgainWhereThePictureLeaves) {
   const COLORREF blue = RGB(0, 0, 200), red = RGB(200, 0, 0);
-  const std::string wide = SolidBitmap(100, 30, blue), small = SolidBitmap(20, 10, red);
+  const auto wide = SolidPicture(100, 30, blue), small = SolidPicture(20, 10, red);
   // From a picture that covers part of the frame to another place or a smaller picture: the
   // frame's white comes back wherever the new picture does not reach.
   const struct {
-    const std::string* picture;
+    const std::shared_ptr<const ui::PixelPicture>* picture;
     int left, top;
   } steps[] = {{&wide, 0, 0}, {&wide, -30, -5}, {&small, 0, 0}, {&wide, 0, 0}};
   ui::Application app(ui::win32::CreateBackend());
@@ -200,7 +192,7 @@ TEST(Win32Redraw, TheFrameFillsAroundItsPictureOnlyAndAgainWhereThePictureLeaves
     fresh.form.show();
     Pump(app);
     const std::vector<COLORREF> shot = Shot(PictureWindow(changed.form));
-    EXPECT_EQ(shot, Shot(PictureWindow(fresh.form))) << step.picture->size() << " at " << step.left;
+    EXPECT_EQ(shot, Shot(PictureWindow(fresh.form))) << (*step.picture)->width << " at " << step.left;
     // Pixel by pixel: the picture where it lies, white elsewhere.
     const int w = step.picture == &wide ? 100 : 20, h = step.picture == &wide ? 30 : 10;
     const COLORREF colour = step.picture == &wide ? blue : red;
