@@ -188,6 +188,13 @@ void UiViewerHost::decodePagesWith(plat::FileSystem& files, PictureDecoder decod
 bool UiViewerHost::loadPage(const std::string& path, std::int32_t& width, std::int32_t& height) {
   bool ok = false;
   if (pages_ && !path.empty()) {
+    // The page's size follows the window's present size in a fit mode; the cache scales to it.
+    if (fit_ == FitMode::Natural) {
+      pages_->setFit(nullptr);
+    } else {
+      const LayoutInput room = windowMetrics();
+      pages_->setFit([room, mode = fit_](std::int32_t& w, std::int32_t& h) { FitPicture(mode, room, w, h); });
+    }
     ImageStatus status;
     ok = form_.picture2.showPicture(path, pages_->load(path, status));
   } else {

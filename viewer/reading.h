@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-namespace viewer {
+#include "viewer/layout.h"
 
-enum class FitMode { Natural, WholePage, PageWidth };
+namespace viewer {
 
 struct ReadingSettings {
   FitMode fit = FitMode::Natural;

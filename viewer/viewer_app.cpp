@@ -226,8 +226,11 @@ PrintLayout ViewerApp::buildPrintLayout() {
   if (!m_.curpagefile.empty() && files_.readFile(m_.curpagefile, bytes) == plat::err::kSuccess &&
       ReadImageInfo(bytes, info) == ImageStatus::Ok) {
     p.picturePath = m_.curpagefile;
-    w = info.width * kTwipsPerPixel;
-    h = info.height * kTwipsPerPixel;
+    // As the window shows it: in a fit mode, the size the page is scaled to now.
+    std::int32_t pw = info.width, ph = info.height;
+    FitPicture(reading_.fit, host_.windowMetrics(), pw, ph);
+    w = pw * kTwipsPerPixel;
+    h = ph * kTwipsPerPixel;
   }
   p.pictureWidth = w;
   p.pictureHeight = h;

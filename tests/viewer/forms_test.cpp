@@ -370,5 +370,34 @@ TEST_F(Windows, TheReadingMenuMarksItsChoices) {
   EXPECT_EQ(marks(), "0100");
 }
 
+TEST_F(Windows, FitWidthScalesThePageToTheFrameAndAResizeRescales) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions({1, 5, 5, 3}, {700 * 15, 1000 * 15, 0, 0}));
+  Book(2);
+  for (int p = 1; p <= 2; ++p) files.put("D:\\scan\\p00" + std::to_string(p) + ".bmp", PixelBitmap(1240, 1754));
+  decoder = PixelDecoder(DecodeBmp);
+  Start("\"D:\\scan\\book.pgd\"");
+  EXPECT_EQ(form->picture2.width(), 1240);  // natural size until asked
+  form->item("mnuFitWidth")->click();
+  const int frame = form->picture1.width();
+  EXPECT_EQ(form->picture2.width(), frame - 1);  // a pixel short of the frame: no bar across
+  EXPECT_EQ(form->picture2.height(), (1754 * (frame - 1) * 2 + 1240) / (1240 * 2));
+  EXPECT_FALSE(form->hscroll1.visible());
+  EXPECT_TRUE(form->vscroll1.visible());
+  EXPECT_EQ(frame, form->clientWidth() - form->vscroll1.width());
+
+  host->setOuterGeometry({700 * 15, 800 * 15, 0, 0});
+  EXPECT_EQ(form->picture2.width(), form->picture1.width() - 1);
+  EXPECT_LT(form->picture2.width(), frame);
+  form->toolbar1.clickButton(6);  // the next page comes at the same width
+  EXPECT_EQ(form->picture2.width(), form->picture1.width() - 1);
+
+  form->item("mnuFitPage")->click();
+  EXPECT_FALSE(form->hscroll1.visible());
+  EXPECT_FALSE(form->vscroll1.visible());
+  EXPECT_LT(form->picture2.height(), form->picture1.height());
+  form->item("mnuFitNatural")->click();
+  EXPECT_EQ(form->picture2.width(), 1240);
+}
+
 }  // namespace
 }  // namespace viewer
