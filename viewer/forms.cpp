@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "viewer/dialogs.h"
-#include "platform/ui/keys.h"
 
 namespace viewer {
 

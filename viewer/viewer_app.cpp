@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/ui/keys.h"
 #include "viewer/dialogs.h"
 #include "viewer/imageinfo.h"
 #include "viewer/navigation.h"
 #include "viewer/number.h"
-#include "platform/ui/keys.h"
 
 namespace viewer {
 

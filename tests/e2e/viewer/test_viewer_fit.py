@@ -10,7 +10,7 @@ import time
 
 import pagina_e2e
 from test_viewer_reading import bars, close, wait_for
-from test_viewer_windows import focus, place_viewer, rect, wait_panels, xdotool
+from test_viewer_windows import focus, place_viewer, rect, wait_panels, write_book, xdotool
 
 EXE = os.environ.get('PAGINA_VIEWER_EXE')
 PROBE = os.environ.get('PAGINA_WINDOW_PROBE')
@@ -29,15 +29,7 @@ def make_book(folder):
                         'Gaussian', '-colorspace', 'sRGB', '-font', FONT, '-pointsize', '40', '-fill', '#222222',
                         '-annotate', '+200+300', text, '-quality', '92', os.path.join(folder, f'a{n:03d}.jpg')],
                        check=True)
-    cover = 'Z:' + os.path.abspath(os.path.join(folder, 'a001.jpg')).replace('/', '\\')
-    lines = ['booktitle..=' + TITLE, 'allpage....= 2 ', 'bookcover..=' + cover]
-    for slot in range(1, 11):
-        lines += [(f'markpage-{slot}.=' if slot < 10 else 'markpage-10=') + ' 0 ',
-                  f'marktitle{slot}.=' if slot < 10 else 'marktitle10=']
-    path = os.path.join(folder, 'book.pgd')
-    with open(path, 'wb') as f:
-        f.write(('\r\n'.join(lines) + '\r\n').encode('cp932'))
-    return path
+    return write_book(folder, TITLE, 2, 'a001.jpg')
 
 
 def difference(a, b):

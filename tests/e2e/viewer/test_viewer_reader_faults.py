@@ -2,7 +2,7 @@
 closes, a key press reaches the main window without the reader clicking it first; auto view that
 reaches a missing page keeps one box open at a time and hears Stop once it is closed; a book file
 name typed without extension in the save dialog is written as .pgd; a window closed maximised
-keeps its normal place in the profile and reopens there. Screenshots of each step are kept."""
+keeps its normal place in the profile, reopens maximised and is restored to that place. Screenshots of each step are kept."""
 import os
 import time
 
@@ -96,13 +96,21 @@ def test():
         s.check(profile.startswith(b'checksize..= 1 \r\nstartsizeh.= %d \r\nstartsizew.= %d \r\nstartposit.= %d \r\n'
                                    b'startposil.= %d \r\n' % (600 * TWIPS, 800 * TWIPS, 40 * TWIPS, 100 * TWIPS)),
                 f'closed maximised, the profile keeps {profile[:110]!r} rather than the normal place')
+        # It reopens maximised (the reading profile remembers that), and restored from the system
+        # menu it is back at its normal place.
         proc = s.start(exe, s.windows_path(book))
         s.wait_window(title_contains=MAIN)
-        time.sleep(0.5)
-        s.screenshot('reopened')
-        reopened = rect(s, MAIN)
-        s.check(reopened[:4] == (100, 40, 800, 600), f'the viewer reopened at {reopened[:4]}, not (100, 40, 800, 600)')
         wait_panels(s, [TITLE, '1page'])
+        time.sleep(0.5)
+        s.screenshot('reopened-maximised')
+        s.check(rect(s, MAIN)[2] > 800, f'the viewer did not reopen maximised: {rect(s, MAIN)[:4]}')
+        xdotool(s, 'key', '--delay', '300', 'alt+space', 'r')
+        deadline = time.monotonic() + 30
+        while rect(s, MAIN)[:4] != (100, 40, 800, 600) and time.monotonic() < deadline:
+            time.sleep(0.3)
+        s.screenshot('restored')
+        reopened = rect(s, MAIN)
+        s.check(reopened[:4] == (100, 40, 800, 600), f'restored, the viewer is at {reopened[:4]}, not (100, 40, 800, 600)')
 
         # Auto view meets the missing page 2: one box however long it stays open, then Stop is heard.
         probe(s, 'toolbar', MAIN, AUTO)

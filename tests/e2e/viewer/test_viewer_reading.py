@@ -9,7 +9,7 @@ import subprocess
 import time
 
 import pagina_e2e
-from test_viewer_windows import focus, place_viewer, probe, rect, wait_panels, xdotool
+from test_viewer_windows import focus, place_viewer, probe, rect, wait_panels, write_book, xdotool
 
 EXE = os.environ.get('PAGINA_VIEWER_EXE')
 PROBE = os.environ.get('PAGINA_WINDOW_PROBE')
@@ -29,15 +29,7 @@ def make_book(folder, allpage=9):
         subprocess.run(['convert', '-size', size, 'gradient:#e8f0f8-#f8e0c0', '-font', FONT, '-pointsize', '48',
                         '-fill', '#203040', '-gravity', 'north', '-annotate', '+0+40', f'Page {n}',
                         os.path.join(folder, f'r{n:03d}.jpg')], check=True)
-    cover = 'Z:' + os.path.abspath(os.path.join(folder, 'r001.jpg')).replace('/', '\\')
-    lines = ['booktitle..=' + TITLE, f'allpage....= {allpage} ', 'bookcover..=' + cover]
-    for slot in range(1, 11):
-        lines += [(f'markpage-{slot}.=' if slot < 10 else 'markpage-10=') + ' 0 ',
-                  f'marktitle{slot}.=' if slot < 10 else 'marktitle10=']
-    path = os.path.join(folder, 'book.pgd')
-    with open(path, 'wb') as f:
-        f.write(('\r\n'.join(lines) + '\r\n').encode('cp932'))
-    return path
+    return write_book(folder, TITLE, allpage, 'r001.jpg')
 
 
 def bars(s):

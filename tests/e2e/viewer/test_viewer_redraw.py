@@ -9,7 +9,7 @@ import subprocess
 import time
 
 import pagina_e2e
-from test_viewer_windows import place_viewer, probe, rect, wait_panels, xdotool
+from test_viewer_windows import place_viewer, probe, rect, wait_panels, write_book, xdotool
 
 EXE = os.environ.get('PAGINA_VIEWER_EXE')
 PROBE = os.environ.get('PAGINA_WINDOW_PROBE')
@@ -30,15 +30,7 @@ def make_book(folder):
                         '-fill', '#202020', '-annotate', '+40+90', f'Page {n}', '-fill', 'none', '-stroke', '#c03020',
                         '-strokewidth', '6', '-draw', f'rectangle 3,3 {w - 4},{h - 4}',
                         os.path.join(folder, f'r{n:03d}.bmp')], check=True)
-    cover = 'Z:' + os.path.abspath(os.path.join(folder, 'r001.bmp')).replace('/', '\\')
-    lines = ['booktitle..=' + TITLE, f'allpage....= {len(SIZES)} ', 'bookcover..=' + cover]
-    for slot in range(1, 11):
-        lines += [(f'markpage-{slot}.=' if slot < 10 else 'markpage-10=') + ' 0 ',
-                  f'marktitle{slot}.=' if slot < 10 else 'marktitle10=']
-    path = os.path.join(folder, 'book.pgd')
-    with open(path, 'wb') as f:
-        f.write(('\r\n'.join(lines) + '\r\n').encode('cp932'))
-    return path
+    return write_book(folder, TITLE, len(SIZES), 'r001.bmp')
 
 
 def start(s, book, left, top, width, height):

@@ -41,6 +41,20 @@ def make_book(folder, allpage=6):
     return path
 
 
+def write_book(folder, title, allpage, cover_name):
+    """book.pgd in `folder`: the title, the page count, the cover of that name in the folder and ten
+    empty bookmarks; its path."""
+    cover = 'Z:' + os.path.abspath(os.path.join(folder, cover_name)).replace('/', '\\')
+    lines = ['booktitle..=' + title, f'allpage....= {allpage} ', 'bookcover..=' + cover]
+    for slot in range(1, 11):
+        lines += [(f'markpage-{slot}.=' if slot < 10 else 'markpage-10=') + ' 0 ',
+                  f'marktitle{slot}.=' if slot < 10 else 'marktitle10=']
+    path = os.path.join(folder, 'book.pgd')
+    with open(path, 'wb') as f:
+        f.write(('\r\n'.join(lines) + '\r\n').encode('cp932'))
+    return path
+
+
 def probe(s, *args):
     with tempfile.TemporaryFile() as out:
         try:
