@@ -70,8 +70,8 @@ class BitmapReader {
     compression_ = info.compression;
     const std::uint32_t headerSize = static_cast<std::uint32_t>(in_.le(14, 4));
     const bool core = headerSize == 12;
-    if (14u + headerSize > in_.size) return ImageStatus::NotAPicture;
-    std::size_t afterHeader = 14 + headerSize;
+    if (headerSize > in_.size || 14 + std::size_t{headerSize} > in_.size) return ImageStatus::NotAPicture;
+    std::size_t afterHeader = 14 + std::size_t{headerSize};
 
     std::uint32_t masks[3] = {};
     switch (compression_) {

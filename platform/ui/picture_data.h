@@ -16,27 +16,25 @@ class PictureData {
   std::int32_t width = 0, height = 0;  // pixels
 };
 
+// Gives the rows of a picture dropped to the next one of about its size: taking tens of megabytes
+// afresh from the system costs a page's decode a third more (every page of them is faulted in and
+// cleared), and the pages of a book are mostly of one size. One set of rows is kept.
+struct RecycleRows {
+  std::size_t capacity = 0;
+  void operator()(std::uint8_t* rows) const;
+};
+
 // Pixels in the layout of a top-down 24-bit device-independent bitmap: rows top first, blue,
 // green, red per pixel, each row padded to a multiple of four bytes. Every backend draws this
 // form as it is, without a copy: an A4 page at 300 dpi costs 26 MB.
 class PixelPicture : public PictureData {
  public:
   std::size_t stride = 0;  // bytes per row
-  std::unique_ptr<std::uint8_t[]> pixels;
+  std::unique_ptr<std::uint8_t[], RecycleRows> pixels;
 
   static std::size_t StrideFor(std::int32_t w) { return (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3}; }
   // Takes room for a w × h picture, its bytes not yet set; false (and empty) when there is none.
-  bool allocate(std::int32_t w, std::int32_t h) {
-    pixels.reset(new (std::nothrow) std::uint8_t[StrideFor(w) * static_cast<std::size_t>(h)]);
-    if (!pixels) {
-      release();
-      return false;
-    }
-    width = w;
-    height = h;
-    stride = StrideFor(w);
-    return true;
-  }
+  bool allocate(std::int32_t w, std::int32_t h);
   void release() {
     width = height = 0;
     stride = 0;
