@@ -3,7 +3,7 @@ Home turn pages as the toolbar does; wheel notches scroll a tall page and, at it
 next; F11 fills the screen and Escape puts the window back where it was. A session that uses only
 the defaults writes today's PaginaV1.ini, leaves the book file as it was and makes no reading
 profile. With 前回のページから開く on, a book closed at page 7 reopens at 7page; a window closed
-maximised reopens maximised. Screenshots of each step are kept."""
+maximised reopens maximised, and leaves full screen maximised. Screenshots of each step are kept."""
 import os
 import subprocess
 import time
@@ -162,6 +162,9 @@ def test():
         wait_panels(s, [TITLE, '7page'])
         wait_for(s, 'reopened maximised', lambda: rect(s, MAIN)[2] > 800)
         s.screenshot('reopened-maximised')
+        # Full screen from a maximised window returns to it maximised.
+        focus(s, MAIN)
+        full_screen_and_back(s, ['F11'], 'F11', rect(s, MAIN)[:4])
         close(s, proc)
         with open(os.path.join(folder, 'PaginaV1.ini'), 'rb') as f:
             s.check(f.read() == profile, 'closed maximised, the profile lost the normal place')
