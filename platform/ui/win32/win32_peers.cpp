@@ -362,6 +362,9 @@ void FormPeer::applyFullScreen() {
   if (inFullScreen_) {
     normalPlacement_.length = sizeof normalPlacement_;
     GetWindowPlacement(hwnd_, &normalPlacement_);
+    // A maximised window keeps its maximised size against a new one: restored first, it takes the
+    // screen's; the placement kept above maximises it again on the way back.
+    if (IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
     normalStyle_ = GetWindowLongPtrW(hwnd_, GWL_STYLE);
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
