@@ -213,6 +213,23 @@ TEST_F(Reading, FitModesAreMarkedAndKept) {
   EXPECT_EQ(host->shownReading.fit, FitMode::PageWidth);
 }
 
+TEST_F(Reading, PrintingInAFitModePrintsThePageAtTheSizeShown) {
+  MakeBook(3);  // pages of 100 × 80 pixels
+  Start();
+  app->run(Command::FitPageWidth);
+  std::int32_t w = 100, h = 80;
+  FitPicture(FitMode::PageWidth, host->windowMetrics(), w, h);
+  ASSERT_GT(w, 100);
+  app->run(Command::Print);
+  ASSERT_EQ(host->printed.size(), 1u);
+  EXPECT_EQ(host->printed[0].pictureWidth, w * kTwipsPerPixel);
+  EXPECT_EQ(host->printed[0].pictureHeight, h * kTwipsPerPixel);
+  EXPECT_EQ(host->printed[0].formWidth, w * kTwipsPerPixel);
+  app->run(Command::FitNatural);
+  app->run(Command::Print);
+  EXPECT_EQ(host->printed[1].pictureWidth, 100 * kTwipsPerPixel);
+}
+
 TEST(ReadingProfile, DamagedOrStrangeTextGivesDefaultsWhereItCannotBeRead) {
   struct Case {
     const char* name;
