@@ -3,12 +3,13 @@ set(PAGINA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # pagina_add_program(<target> OUTPUT_NAME <name> VERSION <a.b.c.d> DESCRIPTION <text> ICON <ico>
 #                    SOURCES <files...> LIBS <libs...> [PRODUCT_NAME <text>] [COMPANY <text>]
-#                    [COPYRIGHT <text>])
+#                    [COPYRIGHT <text>] [MANIFEST <xml>])
 # Windows builds: a GUI executable with a version resource (Japanese string table "041103a4",
-# translation 0x0411/932) and the icon as resource 1. Other builds make no target: the programs
-# need the Win32 window layer, so callers put anything further under if(PAGINA_WINDOWS).
+# translation 0x0411/932), the icon as resource 1 and the application manifest as RT_MANIFEST 1.
+# Other builds make no target: the programs need the Win32 window layer, so callers put anything
+# further under if(PAGINA_WINDOWS).
 function(pagina_add_program target)
-  cmake_parse_arguments(P "" "OUTPUT_NAME;VERSION;DESCRIPTION;ICON;PRODUCT_NAME;COMPANY;COPYRIGHT"
+  cmake_parse_arguments(P "" "OUTPUT_NAME;VERSION;DESCRIPTION;ICON;PRODUCT_NAME;COMPANY;COPYRIGHT;MANIFEST"
                         "SOURCES;LIBS" ${ARGN})
   if(NOT PAGINA_WINDOWS)
     return()
@@ -48,9 +49,20 @@ function(pagina_add_program target)
     endif()
     set(PAGINA_RC_ICON "1 ICON \"${icon}\"")
   endif()
+  set(PAGINA_RC_MANIFEST "")
+  if(P_MANIFEST)
+    get_filename_component(manifest ${P_MANIFEST} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT EXISTS ${manifest})
+      message(FATAL_ERROR "pagina_add_program(${target}): manifest ${manifest} not found")
+    endif()
+    set(PAGINA_RC_MANIFEST "1 24 \"${manifest}\"")  # 24 = RT_MANIFEST
+  endif()
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   configure_file(${PAGINA_CMAKE_DIR}/pagina_program.rc.in ${rc} @ONLY)
   add_executable(${target} WIN32 ${P_SOURCES} ${rc})
+  if(P_MANIFEST)
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${manifest})
+  endif()
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${P_OUTPUT_NAME})
   if(P_LIBS)
     target_link_libraries(${target} PRIVATE ${P_LIBS})

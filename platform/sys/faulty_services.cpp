@@ -10,16 +10,16 @@ namespace {
 const char* const kOpNames[] = {
     "findFiles", "getAttributes", "setAttributes", "createDirectory", "removeDirectory", "deleteFile", "copyFile",
     "moveFile", "readFile", "writeFile", "stamp", "setLastWriteTime", "freeSpaceExtended", "freeSpaceClusters",
-    "currentDirectory", "setCurrentDirectory", "shellDelete", "lzExpand", "lzExpandedName", "canonicalPath",
+    "currentDirectory", "setCurrentDirectory", "shellDelete", "lzExpand", "lzExpandedName", "canonicalPath", "deleteStream",
     "createKey", "keyExists", "readValue", "writeValue", "deleteValue", "deleteKeyTree", "listSubKeys",
     "listValues", "specialFolder", "createShellLink", "readShellLink", "execute", "changeNotify", "restartDialog",
     "platformId", "programPath", "windowsDirectory", "systemDirectory", "tempDirectory", "acquireNamedMutex",
     "releaseNamedMutex", "mapString", "leadByteRanges", "errorMessage", "fileVersion", "callExport", "playSound",
-    "any file call", "any call",
+    "fineTimer", "any file call", "any call",
 };
 static_assert(sizeof kOpNames / sizeof kOpNames[0] == static_cast<int>(Op::Any) + 1, "one name per operation");
 
-bool isFileOp(Op op) { return op <= Op::CanonicalPath; }
+bool isFileOp(Op op) { return op <= Op::DeleteStream; }
 
 char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -177,6 +177,10 @@ class FaultyFileSystem : public FileSystem {
     if (ErrorCode e = plan_.hit(Op::CanonicalPath, {&path})) return e;
     return in_.canonicalPath(path, out);
   }
+  ErrorCode deleteStream(const std::string& path, const std::string& stream) override {
+    if (ErrorCode e = plan_.hit(Op::DeleteStream, {&path})) return e;
+    return in_.deleteStream(path, stream);
+  }
 
  private:
   FileSystem& in_;
@@ -300,6 +304,7 @@ class FaultySystemInfo : public SystemInfo {
   bool playSound(const std::string& path) override {
     return !plan_.hit(Op::PlaySound, {&path}) && in_.playSound(path);
   }
+  bool fineTimer(bool on) override { return !plan_.hit(Op::FineTimer, {}) && in_.fineTimer(on); }
 
  private:
   SystemInfo& in_;

@@ -21,14 +21,14 @@ enum class Op {
   // FileSystem
   FindFiles, GetAttributes, SetAttributes, CreateDirectory, RemoveDirectory, DeleteFile, CopyFile, MoveFile,
   ReadFile, WriteFile, Stamp, SetLastWriteTime, FreeSpaceExtended, FreeSpaceClusters, CurrentDirectory,
-  SetCurrentDirectory, ShellDelete, LzExpand, LzExpandedName, CanonicalPath,
+  SetCurrentDirectory, ShellDelete, LzExpand, LzExpandedName, CanonicalPath, DeleteStream,
   // Registry
   CreateKey, KeyExists, ReadValue, WriteValue, DeleteValue, DeleteKeyTree, ListSubKeys, ListValues,
   // Shell
   SpecialFolder, CreateShellLink, ReadShellLink, Execute, ChangeNotify, RestartDialog,
   // SystemInfo
   PlatformId, ProgramPath, WindowsDirectory, SystemDirectory, TempDirectory, AcquireNamedMutex,
-  ReleaseNamedMutex, MapString, LeadByteRanges, ErrorMessage, FileVersion, CallExport, PlaySound,
+  ReleaseNamedMutex, MapString, LeadByteRanges, ErrorMessage, FileVersion, CallExport, PlaySound, FineTimer,
   // Wildcards
   AnyFile, Any,
 };

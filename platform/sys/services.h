@@ -83,6 +83,11 @@ class FileSystem {
   virtual ErrorCode lzExpand(const std::string& source, const std::string& target) = 0;
   // The original name stored in a compressed file's header (full path, as GetExpandedName).
   virtual ErrorCode lzExpandedName(const std::string& source, std::string& name) = 0;
+
+  // Removes a named stream of a file (DeleteFile of "path:stream"), such as "Zone.Identifier",
+  // the mark that a file came from the Internet, which a copy takes along. A file without that
+  // stream, or a file system without streams, gives 0.
+  virtual ErrorCode deleteStream(const std::string& path, const std::string& stream) = 0;
 };
 
 class Registry {
@@ -154,6 +159,14 @@ class SystemInfo {
 
   // sndPlaySound of a wave file, asynchronous; false when it cannot be played.
   virtual bool playSound(const std::string& path) = 0;
+
+  // Raises the system timer's resolution to 1 ms (on), so that short sleeps last what they ask
+  // for, or gives the raise back (off); calls come in pairs. False when the system has no such
+  // setting (the default: a system whose sleeps are exact has nothing to raise).
+  virtual bool fineTimer(bool on) {
+    (void)on;
+    return false;
+  }
 };
 
 // Everything a program needs from the system, handed to it by main() or by a test.

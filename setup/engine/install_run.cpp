@@ -277,6 +277,7 @@ class Run {
   struct Expansion {
     std::string file;
     std::string target;
+    plat::ErrorCode code = 0;  // the expansion's own result; a failed one is not copied
   };
   Expansion ExpandCompressedFile(const std::string& source, std::string target) {
     if (PathLastComponent(target) == "AUTO.EXT") {
@@ -288,8 +289,10 @@ class Run {
     }
     const std::string expansion = G().folders.TempFolder + "EXPAND.VST";
     if (FileExists(expansion)) DeleteWithShell(expansion);
-    Sys().files.lzExpand(source, expansion);  // a failed expansion shows up as a failed copy
-    return {expansion, target};
+    // A failed expansion (damaged data, a folder that cannot be written) is a failed copy of its
+    // own: whatever it left in the expansion file must not be installed as the file.
+    const plat::ErrorCode code = Sys().files.lzExpand(source, expansion);
+    return {expansion, target, code};
   }
 
   void CopyFiles() {
@@ -346,11 +349,13 @@ class Run {
   void CopyOne(std::string source, std::string target, const std::string& flags) {
     const std::string originalSource = source;
     bool expanded = false;
+    plat::ErrorCode expansionCode = 0;
     if (EndsWithChar(source, '_')) {
       expanded = true;
       Expansion expansion = ExpandCompressedFile(source, target);
       source = expansion.file;
       target = expansion.target;
+      expansionCode = expansion.code;
     }
     Show("ファイルをコピーしています．．．\rCopying -> " + target);
     if (!w_.MainEnabled()) {
@@ -359,7 +364,7 @@ class Run {
     }
 
     bool skip = false;
-    if (FileExists(target)) {
+    if (expansionCode == 0 && FileExists(target)) {
       if (!s_.overwrite) {
         skip = ShowMessageBox(target + "\r" + "\r" + "このファイルは既に存在します．" + "\r" + "上書きしてもよろしいですか？",
                               "上書き確認", mb::kYesNo | mb::kIconQuestion) == mb::kIdNo;
@@ -373,13 +378,15 @@ class Run {
       if (countError != 0) s_.AddFailure("<SharedFile> ", target, ErrorText(countError));
     }
     if (PosNoCase("/W", flags) > 0) skip = false;
-    plat::ErrorCode result = skip ? 0 : CopyFileReplace(source, target);
+    plat::ErrorCode result = expansionCode != 0 ? expansionCode : skip ? 0 : CopyFileReplace(source, target);
     ++s_.processed;
     if (PosNoCase("/R", flags) > 0 && FileExists(target)) RegisterComponent(target, true);
     if (result != 0) {
       s_.AddFailure("<File> ", target, ErrorText(result));
     } else {
       s_.deleteFiles += target + flags + "|";
+      plat::FileStamp installed;
+      if (Sys().files.stamp(target, installed) == 0) s_.installedBytes += installed.size;
     }
     if (expanded) {
       DeleteWithShell(source);
@@ -619,9 +626,25 @@ class Run {
   InstallState s_;
 };
 
+// The pause after each step is a few milliseconds; Windows sleeps at least a timer tick
+// (15.6 ms) unless the process asks for a finer timer, and only for as long as it holds the ask.
+class FineTimer {
+ public:
+  FineTimer() : raised_(Sys().system.fineTimer(true)) {}
+  ~FineTimer() {
+    if (raised_) Sys().system.fineTimer(false);
+  }
+  FineTimer(const FineTimer&) = delete;
+  FineTimer& operator=(const FineTimer&) = delete;
+
+ private:
+  bool raised_;
+};
+
 }  // namespace
 
 void InstallRun(InstallWindows& windows) {
+  FineTimer timer;
   Run run(windows);
   try {
     run.Execute();

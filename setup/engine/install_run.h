@@ -68,6 +68,7 @@ struct InstallState {
   std::array<std::string, 20> restoreRelate;
   std::string failureLog;
   int failureCount = 0;
+  std::uint64_t installedBytes = 0;  // sizes of the files this run copied or kept (the Apps entry's size)
 
   void AddFailure(const std::string& label, const std::string& path, const std::string& reason) {
     failureLog += label + path + "\r\n" + reason + "\r\n";

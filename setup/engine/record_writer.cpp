@@ -10,6 +10,7 @@
 #include "setup/support/MBUtils.h"
 #include "setup/support/file_primitives.h"
 #include "setup/support/globals.h"
+#include "setup/support/path_tokens.h"
 #include "setup/support/registry_access.h"
 #include "setup/support/uIniFile.h"
 #include "setup/support/uStrOp.h"
@@ -233,6 +234,53 @@ void WriteRecordFile(InstallState& state, const std::string& recordPath, const s
   if (code != 0) state.AddFailure("<SetupFile> ", recordPath, SystemErrorText(code));
 }
 
+namespace {
+
+// The uninstaller copy: SETUP.EXE beside the script when the disk in the drive holds it, else the
+// copy of the running program that start-up made (a program saved under another name, a last
+// disk without SETUP.EXE); placed only when newer than the one already there. True when an
+// uninstaller is in place afterwards; otherwise the log says why, when the run needs one.
+bool PlaceUninstaller(InstallState& state, const std::string& uninstaller, bool needed) {
+  const StartupValues& sv = G().startup;
+  std::string source = sv.ProgramFolder + "SETUP.EXE";
+  if (!FileExists(source)) source = sv.ProgramCopy;
+  if (source.empty() || !FileExists(source)) {
+    if (FileExists(uninstaller)) return true;
+    if (needed) state.AddFailure("<SetupFile> ", uninstaller, "コピー元のファイルが見つかりません．\r\n");
+    return false;
+  }
+  if (FileDosDateTime(source) <= FileDosDateTime(uninstaller)) return true;
+  const plat::ErrorCode code = CopyFileReplace(source, uninstaller);
+  if (code == 0) return true;
+  state.AddFailure("<SetupFile> ", uninstaller, SystemErrorText(static_cast<std::int32_t>(code)));
+  return false;
+}
+
+// The Uninstall entry's values: the two that name and start the uninstall, then what the system's
+// list of programs shows beside them (place, size, icon, version, publisher). 0 or the first
+// refusal.
+plat::ErrorCode WriteUninstallEntry(RegistryAccess& reg, const InstallState& state, const std::string& displayName,
+                                    const std::string& command, const std::string& uninstaller) {
+  const std::string script = G().startup.ScriptPath;
+  std::string icon = ReadProfileValue("Title", "DisplayIcon", "", script);
+  icon = icon.empty() ? uninstaller : ExpandPathTokens(icon);
+  const std::int32_t kib = static_cast<std::int32_t>(std::min<std::uint64_t>((state.installedBytes + 1023) / 1024, 0x7FFFFFFF));
+  plat::ErrorCode code = reg.WriteString("DisplayName", displayName);
+  if (code == 0) code = reg.WriteString("UninstallString", command);
+  if (code == 0) code = reg.WriteString("InstallLocation", state.setupFolder);
+  if (code == 0) code = reg.WriteInteger("EstimatedSize", kib);
+  if (code == 0) code = reg.WriteString("DisplayIcon", icon);
+  if (code == 0) code = reg.WriteInteger("NoModify", 1);
+  if (code == 0) code = reg.WriteInteger("NoRepair", 1);
+  for (const char* key : {"DisplayVersion", "Publisher", "URLInfoAbout"}) {
+    const std::string value = ReadProfileValue("Title", key, "", script);
+    if (code == 0 && !value.empty()) code = reg.WriteString(key, value);
+  }
+  return code;
+}
+
+}  // namespace
+
 void RecordUninstallInformation(InstallState& state, InstallWindows& windows) {
   windows.SetMessage("アンセットアップ情報を更新しています．しばらくお待ちください．．．");
   windows.ProcessMessages();
@@ -241,19 +289,15 @@ void RecordUninstallInformation(InstallState& state, InstallWindows& windows) {
   const StartupValues& sv = G().startup;
   const std::string windowsFolder = G().folders.WindowsFolder;
 
-  // The uninstaller copy, only when the installer's own file is newer.
   const std::string uninstaller = windowsFolder + "UNVOSET.EXE";
-  const std::string source = sv.ProgramFolder + "SETUP.EXE";
-  if (FileDosDateTime(source) > FileDosDateTime(uninstaller)) {
-    plat::ErrorCode code = CopyFileReplace(source, uninstaller);
-    if (code != 0) state.AddFailure("<SetupFile> ", uninstaller, SystemErrorText(static_cast<std::int32_t>(code)));
-  }
+  const bool setupOnly = PosNoCase("Setup Only.", sv.UnSetupTitle) > 0;
+  const bool uninstallerPlaced = PlaceUninstaller(state, uninstaller, !setupOnly);
 
   const std::string programProfile = RemovePathDelimiter(windowsFolder, "B") + "\\VOSET98.INI";
   Sys().profiles.flush();
   if (!sv.ProgramID.empty()) WriteProfileValue(sv.ProgramID, "Folder", state.setupFolder, programProfile);
 
-  if (PosNoCase("Setup Only.", sv.UnSetupTitle) > 0) return;
+  if (setupOnly) return;
 
   const std::string script = sv.ScriptPath;
   const std::string unsetupOption = ReadProfileValue("Extend", "UnSetupOption", "", script);
@@ -263,6 +307,10 @@ void RecordUninstallInformation(InstallState& state, InstallWindows& windows) {
   const std::string keyPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + entryName;
 
   WriteRecordFile(state, state.recordPath, unsetupOption, keyPath, &windows, true);
+
+  // Nothing is registered that cannot run: without an uninstaller the entry would stay on the
+  // system's list for good. The record stays; the log tells of the missing uninstaller.
+  if (!uninstallerPlaced) return;
 
   // An empty entry name (or one of only "\", ".", "..") would put the values on the system's list
   // of programs itself, and a nested one makes a key no uninstall removes: only an entry of its
@@ -278,8 +326,7 @@ void RecordUninstallInformation(InstallState& state, InstallWindows& windows) {
   RegistryAccess reg(plat::RegRoot::LocalMachine);
   plat::ErrorCode code = reg.CreateKey("\\" + keyPath);
   if (code == 0 && !reg.OpenKey("\\" + keyPath, true)) code = plat::err::kAccessDenied;
-  if (code == 0) code = reg.WriteString("DisplayName", displayName);
-  if (code == 0) code = reg.WriteString("UninstallString", command);
+  if (code == 0) code = WriteUninstallEntry(reg, state, displayName, command, uninstaller);
   reg.CloseKey();
   if (code != 0)
     state.AddFailure("<Registry> ", RootName(plat::RegRoot::LocalMachine) + "\\" + keyPath,

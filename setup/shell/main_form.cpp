@@ -209,6 +209,11 @@ void TfrmMain::CopyScript(bool uninstall) {
   } else {
     sv.ScriptPath = sv.WorkFolder + "SETUP.INI";
     if (FileExists(sv.ProgramFolder + "SETUP.INI")) CopyFileReplace(sv.ProgramFolder + "SETUP.INI", sv.ScriptPath);
+    // The uninstaller is placed at the end of the run, when the disk the program started from may
+    // have been swapped, or the program may carry another name than SETUP.EXE: it is taken from
+    // this copy then.
+    const std::string copy = sv.WorkFolder + "SETUP.EXE";
+    sv.ProgramCopy = CopyFileReplace(Sys().system.programPath(), copy) == 0 ? copy : "";
   }
   if (!FileExists(sv.ScriptPath)) StartupErrors += "【致命的エラー  →  iniファイル読み込み失敗】\r";
 }

@@ -51,6 +51,10 @@ plat::ErrorCode CopyFileReplace(const std::string& source, const std::string& ta
   const plat::ErrorCode code = files.copyFile(source, target, false);
   if (files.getAttributes(target, attributes) == plat::err::kSuccess)
     files.setAttributes(target, plat::attr::kArchive);
+  // A medium downloaded from the Internet marks every file, and the copy takes the mark along:
+  // each installed program would then warn of an unknown publisher at every start. Removing it
+  // is a courtesy; a file that cannot lose it is still installed.
+  if (code == 0) files.deleteStream(target, "Zone.Identifier");
   return code;
 }
 

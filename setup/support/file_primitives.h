@@ -21,7 +21,8 @@ bool FolderExists(const std::string& folder);
 bool CreateFolderPath(const std::string& folder);
 
 // Copies source over target, replacing it; the target's attributes are reset to archive only
-// before and after. 0, or the system error code of the failed copy.
+// before and after, and a copied target loses the Internet mark ("Zone.Identifier"). 0, or the
+// system error code of the failed copy.
 plat::ErrorCode CopyFileReplace(const std::string& source, const std::string& target);
 
 }  // namespace setup

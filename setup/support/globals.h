@@ -41,6 +41,7 @@ struct StartupValues {
   std::string WorkFolder;       // the VSTMP<n> work folder
   std::string ScriptPath;       // WorkFolder + "SETUP.INI" or "UNSETUP.INI"
   std::string RecordPath;       // uninstall mode: the record named on the command line
+  std::string ProgramCopy;      // setup mode: the copy of the running program in WorkFolder, "" when none
   std::int32_t PlatformId = -1;
   std::int32_t SetupSpeed = 400;
   std::string SetupTitle;

@@ -47,6 +47,7 @@ class MemoryFiles : public plat::FileSystem {
   plat::ErrorCode shellDelete(const std::string&) override { return plat::err::kAccessDenied; }
   plat::ErrorCode lzExpand(const std::string&, const std::string&) override { return plat::err::kAccessDenied; }
   plat::ErrorCode lzExpandedName(const std::string&, std::string&) override { return plat::err::kAccessDenied; }
+  plat::ErrorCode deleteStream(const std::string&, const std::string&) override { return plat::err::kAccessDenied; }
 };
 
 }  // namespace testsupport

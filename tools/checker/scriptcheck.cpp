@@ -93,6 +93,7 @@ class Checker {
     CheckDeleteRegistry();
     CheckRelate();
     CheckExecuteFile();
+    CheckAppsEntry();
     return std::move(out_);
   }
 
@@ -389,6 +390,41 @@ class Checker {
       Add("ExecuteFile", "File", "execute-missing",
           "このスクリプトは " + setup::BeforeComma(raw) + " をインストールしないため，起動に失敗します．",
           "This script does not install " + setup::BeforeComma(raw) + ", so starting it fails.");
+  }
+
+  // The [Title] keys that fill the system's list of programs beside the Uninstall entry's name.
+  void CheckAppsEntry() {
+    const char* const keys[] = {"DisplayIcon", "DisplayVersion", "Publisher", "URLInfoAbout"};
+    const std::string title = Read("Title", "UnSetup", Read("Title", "Setup", "Vornik Setup 98"));
+    if (PosNoCase("Setup Only.", title) > 0) {
+      for (const char* key : keys)
+        if (!Read("Title", key).empty())
+          Add("Title", key, "apps-unused",
+              std::string(key) + " は使われません．Setup Only. のセットアップはアンインストールの登録をしません．",
+              std::string(key) + " is not used: a \"Setup Only.\" install registers no uninstall entry.");
+      return;
+    }
+    const std::string raw = Read("Title", "DisplayIcon");
+    if (!raw.empty()) {
+      CheckUnknownTokens("Title", "DisplayIcon", raw, {});
+      std::string file = Upper(setup::ExpandPathTokens(raw));
+      // An icon index after a comma ("PROGRAM.EXE,0") is the system's own notation.
+      const std::size_t comma = file.rfind(',');
+      if (comma != std::string::npos && IsDecimalInteger(file.substr(comma + 1))) file.resize(comma);
+      const bool autoName = std::any_of(installed_.begin(), installed_.end(), [](const std::string& t) {
+        return t.size() >= 9 && t.compare(t.size() - 9, 9, "\\AUTO.EXT") == 0;
+      });
+      if (file.rfind(Upper(kApp), 0) == 0 && !autoName &&
+          std::find(installed_.begin(), installed_.end(), file) == installed_.end())
+        Add("Title", "DisplayIcon", "icon-missing",
+            "このスクリプトは " + raw + " をインストールしないため，一覧にアイコンが表示されません．",
+            "This script does not install " + raw + ", so the list of programs shows no icon for it.");
+    }
+    const std::string url = Read("Title", "URLInfoAbout");
+    if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+      Add("Title", "URLInfoAbout", "url-scheme",
+          "URLInfoAbout は http:// か https:// で始まるアドレスを書いてください．",
+          "URLInfoAbout should be an address that starts with http:// or https://.");
   }
 
   static constexpr const char* kApp = "C:\\Program Files\\Setup\\";

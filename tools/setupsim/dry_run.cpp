@@ -332,6 +332,7 @@ class WatchedFiles : public plat::FileSystem {
   plat::ErrorCode setCurrentDirectory(const std::string& p) override { return in_.setCurrentDirectory(p); }
   plat::ErrorCode shellDelete(const std::string& p) override { return in_.shellDelete(p); }
   plat::ErrorCode lzExpandedName(const std::string& s, std::string& n) override { return in_.lzExpandedName(s, n); }
+  plat::ErrorCode deleteStream(const std::string& p, const std::string& s) override { return in_.deleteStream(p, s); }
 
  private:
   plat::FileSystem& in_;
@@ -363,6 +364,7 @@ class DryRun {
     DescribeFiles(filesBefore, filesInstalled);
     DescribeRegistry(registryBefore, registryInstalled);
     DescribeProfiles();
+    CheckUninstaller();
 
     if (!report_.uninstallEntryKey.empty() || !report_.recordPath.empty()) {
       Uninstall();
@@ -576,6 +578,15 @@ class DryRun {
     }
   }
 
+  void CheckUninstaller() {
+    if (report_.recordPath.empty()) return;  // "Setup Only.": nothing is registered
+    std::string command;
+    for (const RegistryItem& v : report_.uninstallEntry)
+      if (equalsNoCase(v.name, "UninstallString")) command = v.data;
+    const std::vector<std::string> parts = setup::SplitCommandLine(command);
+    report_.noRunnableUninstaller = parts.empty() || !machine_.fileExists(parts[0]);
+  }
+
   void Uninstall() {
     std::string command;
     for (const RegistryItem& v : report_.uninstallEntry)
@@ -716,7 +727,7 @@ class DryRun {
 bool Report::clean() const {
   bool unexpected = std::any_of(leftovers.begin(), leftovers.end(), [](const Leftover& l) { return !l.expected; });
   bool uninstallOk = recordPath.empty() || (uninstallRan && uninstallCompleted && !uninstallFailed);
-  return installCompleted && !installFailed && uninstallOk && !unexpected;
+  return installCompleted && !installFailed && uninstallOk && !noRunnableUninstaller && !unexpected;
 }
 
 Report RunDryRun(const Options& options, const std::string& scratch) {

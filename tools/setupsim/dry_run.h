@@ -114,6 +114,10 @@ struct Report {
   Section programRegistry;  // empty name when the install wrote none
   std::string uninstallEntryKey;  // "" when none
   std::vector<RegistryItem> uninstallEntry;
+  // The install left a record but registered no uninstaller that can run: no Uninstall entry, or
+  // one whose program is not on the machine. The program could not be removed from the system's
+  // list of programs.
+  bool noRunnableUninstaller = false;
   std::vector<std::vector<std::string>> started;  // the shell's open requests: file, parameters
   bool restartRequested = false;
 
@@ -125,7 +129,7 @@ struct Report {
   std::string uninstallFailureLog;
   std::vector<Leftover> leftovers;
 
-  bool clean() const;  // completed both ways, no failure, nothing unexpected left behind
+  bool clean() const;  // completed both ways, no failure, an uninstaller, nothing unexpected left behind
 };
 
 // Runs the dry run in scratch (a host folder that is created and left for the caller to remove).

@@ -164,6 +164,9 @@ std::string FormatTree(const Report& r, const std::string& lang) {
     t.Line(1, t.Pick("Uninstall entry ", "アンインストール項目 ") + r.uninstallEntryKey);
     for (const RegistryItem& v : r.uninstallEntry) t.Line(2, v.name + " = " + v.data);
   }
+  if (r.noRunnableUninstaller)
+    t.Line(1, t({"FINDING: no uninstaller that can run is registered; the program cannot be removed from the list of programs",
+                 "問題: 実行できるアンインストーラが登録されていません．プログラムの一覧から削除できません"}));
   for (const auto& s : r.started)
     t.Line(1, t.Pick("started at the end: ", "終了後に起動: ") + s[0] + (s.size() > 1 && !s[1].empty() ? " " + s[1] : ""));
   if (r.restartRequested) t.Line(1, t({"a restart of Windows is requested", "Windows の再起動を要求します"}));
@@ -410,6 +413,7 @@ std::string FormatJson(const Report& r, std::string (*toUtf8)(const std::string&
   for (const auto& s : r.started) j.Texts(nullptr, s);
   j.Close(']');
   j.Field("restartRequested", r.restartRequested);
+  j.Field("noRunnableUninstaller", r.noRunnableUninstaller);
   j.Close('}');
 
   j.Key("uninstall");

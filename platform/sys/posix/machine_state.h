@@ -37,6 +37,7 @@ struct PosixMachine::State {
   MachineLayout layout;
   std::string currentFolder;  // set by setCurrentDirectory; empty until then
   std::set<std::string> locked;  // host paths of files another program holds open
+  std::set<std::string> fromInternet;  // host paths of files with a "Zone.Identifier" stream
   posix::AttributeTable attributes;
   posix::RegistryStore registry;
   std::vector<JournalEntry> journal;

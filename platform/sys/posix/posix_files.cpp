@@ -173,6 +173,17 @@ ErrorCode PosixFileSystem::copyFile(const std::string& source, const std::string
   noteHostChange(temp);
   noteHostChange(to.host);
   s_.attributes.set(to.host, s_.attributes.get(from.host, false));
+  // Like the system's copy, the copy takes the source's streams along, the Internet mark too.
+  if (s_.fromInternet.count(from.host)) s_.fromInternet.insert(to.host);
+  else s_.fromInternet.erase(to.host);
+  return err::kSuccess;
+}
+
+ErrorCode PosixFileSystem::deleteStream(const std::string& path, const std::string& stream) {
+  HostEntry entry;
+  if (ErrorCode code = s_.locate(path, entry)) return code;
+  if (!entry.exists) return err::kFileNotFound;
+  if (equalsNoCase(stream, "Zone.Identifier")) s_.fromInternet.erase(entry.host);
   return err::kSuccess;
 }
 

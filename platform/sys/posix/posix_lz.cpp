@@ -33,25 +33,7 @@ ErrorCode PosixFileSystem::lzExpandedName(const std::string& source, std::string
   SzddHeader header;
   if (readSzdd(from.host, s_.root + "/.expand.tmp", header, nullptr) != err::kSuccess || !header.compressed)
     return err::kSuccess;
-  char missing = header.missingChar;
-  // Only a final "_" that is a character of its own stands for the stored last character.
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < name.size(); i += charLength(name, i)) last = i;
-  if (missing == '\0' || last == std::string::npos || name[last] != '_' || charLength(name, last) != 1)
-    return err::kSuccess;
-  // The stored character follows the case of the file name's own letters.
-  std::size_t base = 0;
-  for (std::size_t i = 0; i < name.size(); i += charLength(name, i))
-    if (charLength(name, i) == 1 && (name[i] == '\\' || name[i] == '/' || name[i] == ':')) base = i + 1;
-  bool lower = false, upper = false;
-  for (std::size_t i = base; i < name.size(); i += charLength(name, i)) {
-    if (charLength(name, i) != 1) continue;
-    if (name[i] >= 'a' && name[i] <= 'z') lower = true;
-    if (name[i] >= 'A' && name[i] <= 'Z') upper = true;
-  }
-  if (missing >= 'A' && missing <= 'Z' && lower && !upper) missing = static_cast<char>(missing - 'A' + 'a');
-  if (missing >= 'a' && missing <= 'z' && !(lower && !upper)) missing = static_cast<char>(missing - 'a' + 'A');
-  name[last] = missing;
+  name = szddExpandedName(name, header.missingChar);
   return err::kSuccess;
 }
 

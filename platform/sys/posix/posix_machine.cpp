@@ -266,6 +266,17 @@ void PosixMachine::unlockFile(const std::string& path) {
   HostEntry e;
   if (state_->locate(path, e) == err::kSuccess) state_->locked.erase(e.host);
 }
+void PosixMachine::markFromInternet(const std::string& path) {
+  HostEntry e;
+  if (state_->locate(path, e) != err::kSuccess || !e.exists) throw std::runtime_error("cannot mark " + path);
+  state_->fromInternet.insert(e.host);
+}
+
+bool PosixMachine::markedFromInternet(const std::string& path) const {
+  HostEntry e;
+  return state_->locate(path, e) == err::kSuccess && e.exists && state_->fromInternet.count(e.host) > 0;
+}
+
 const std::vector<JournalEntry>& PosixMachine::journal() const { return state_->journal; }
 void PosixMachine::clearJournal() { state_->journal.clear(); }
 

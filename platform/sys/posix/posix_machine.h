@@ -102,6 +102,11 @@ class PosixMachine {
   void lockFile(const std::string& path);
   void unlockFile(const std::string& path);
 
+  // A file downloaded from the Internet carries the mark "Zone.Identifier", a stream that copies
+  // take along and deleteStream removes.
+  void markFromInternet(const std::string& path);
+  bool markedFromInternet(const std::string& path) const;
+
   const std::vector<JournalEntry>& journal() const;
   void clearJournal();
   // Names of the mutexes held on this machine (a second program's mutex can be put here).

@@ -32,6 +32,8 @@ class PosixFileSystem : public FileSystem {
   ErrorCode shellDelete(const std::string& pathOrPattern) override;
   ErrorCode lzExpand(const std::string& source, const std::string& target) override;
   ErrorCode lzExpandedName(const std::string& source, std::string& name) override;
+  // The machine knows one stream, the Internet mark "Zone.Identifier" (PosixMachine::markFromInternet).
+  ErrorCode deleteStream(const std::string& path, const std::string& stream) override;
 
   ErrorCode canonicalPath(const std::string& path, std::string& out) override;
 
@@ -92,6 +94,8 @@ class PosixSystemInfo : public SystemInfo {
   LibraryCallStatus callExport(const std::string& libraryPath, const std::string& exportName,
                                std::int32_t& result) override;
   bool playSound(const std::string& path) override;
+  // Journaled as "fineTimer" with "on" or "off".
+  bool fineTimer(bool on) override;
 
  private:
   State& s_;

@@ -77,4 +77,9 @@ bool PosixSystemInfo::playSound(const std::string& path) {
   return true;
 }
 
+bool PosixSystemInfo::fineTimer(bool on) {
+  s_.journal.push_back({"fineTimer", {on ? "on" : "off"}});
+  return true;
+}
+
 }  // namespace plat::posix

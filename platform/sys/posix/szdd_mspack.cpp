@@ -42,6 +42,9 @@ ErrorCode readSzdd(const std::string& host, const std::string& scratch, SzddHead
   ErrorCode code = kInvalidData;
   if (r == MSPACK_ERR_OK)
     code = host::readFile(scratch, *expanded) == err::kSuccess ? err::kSuccess : err::kAccessDenied;
+  // Data that ends before the size the header gives is damaged, as our own decoder finds it;
+  // the library writes what it got and says nothing.
+  if (code == err::kSuccess && expanded->size() != header.length) code = kInvalidData;
   else if (r == MSPACK_ERR_WRITE || r == MSPACK_ERR_OPEN)
     code = err::kAccessDenied;
   host::removeFile(scratch);

@@ -1,10 +1,10 @@
-// File and folder services over the wide file functions; LZ expansion over the ANSI-only LZ library.
+// File and folder services over the wide file functions; LZ (SZDD) expansion by our own decoder.
 #include <windows.h>
-#include <lzexpand.h>
 #include <shellapi.h>
 
 #include <algorithm>
 
+#include "platform/sys/szdd.h"
 #include "platform/sys/win32/win32_services.h"
 #include "platform/sys/win32/win32_util.h"
 
@@ -17,44 +17,6 @@ using win32::narrow;
 using win32::wide;
 
 namespace {
-
-// The LZ library takes ANSI paths only. A path whose characters the ANSI code page cannot carry
-// is handed over by its short (8.3) name, which is plain ASCII; none of the two gives kInvalidName.
-ErrorCode ansiPath(const std::string& path, std::string& out) {
-  std::wstring w = wide(path);
-  auto convert = [](const std::wstring& s, std::string& result) {
-    BOOL lossy = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, s.c_str(), -1, nullptr, 0, nullptr, &lossy);
-    if (n <= 0 || lossy) return false;
-    std::string buf(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, s.c_str(), -1, &buf[0], n, nullptr, nullptr);
-    buf.resize(static_cast<size_t>(n - 1));
-    result = buf;
-    return true;
-  };
-  if (convert(w, out)) return err::kSuccess;
-  DWORD n = GetShortPathNameW(w.c_str(), nullptr, 0);
-  if (n == 0) return lastError();
-  std::wstring shortName(n, L'\0');
-  n = GetShortPathNameW(w.c_str(), &shortName[0], n);
-  if (n == 0) return lastError();
-  shortName.resize(n);
-  return convert(shortName, out) ? err::kSuccess : err::kInvalidName;
-}
-
-// LZ library results below zero, as system error codes.
-ErrorCode fromLzError(INT code) {
-  switch (code) {
-    case LZERROR_BADINHANDLE:
-    case LZERROR_BADOUTHANDLE: return err::kInvalidHandle;
-    case LZERROR_READ: return 30;   // ERROR_READ_FAULT
-    case LZERROR_WRITE: return 29;  // ERROR_WRITE_FAULT
-    case LZERROR_GLOBALLOC:
-    case LZERROR_GLOBLOCK: return err::kNotEnoughMemory;
-    case LZERROR_UNKNOWNALG: return 13;  // ERROR_INVALID_DATA
-    default: return err::kInvalidParameter;
-  }
-}
 
 // Read-only files refuse to be replaced, as on Windows (Wine lets CREATE_ALWAYS and CopyFile
 // overwrite them).
@@ -320,45 +282,38 @@ ErrorCode Win32FileSystem::shellDelete(const std::string& pathOrPattern) {
   return fromShellOperation(rc, GetLastError());
 }
 
+// The system's LZ library opens files with OpenFile, whose path buffer holds 128 bytes: a medium
+// in a deep folder, or a long user name in the temporary folder, made it fail. The files are read
+// and written with the wide functions here instead, and decoded by the same code as everywhere.
 ErrorCode Win32FileSystem::lzExpand(const std::string& source, const std::string& target) {
-  std::string src;
-  if (ErrorCode e = ansiPath(source, src)) return e;
-  // The target must exist before it has a short name: create it with the wide function first.
-  {
-    Handle t(CreateFileW(wide(target).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr));
-    if (!t.ok()) return lastError();
-  }
-  std::string dst;
-  if (ErrorCode e = ansiPath(target, dst)) return e;
-  OFSTRUCT so = {}, to = {};
-  INT in = LZOpenFileA(&src[0], &so, OF_READ | OF_SHARE_DENY_WRITE);
-  if (in < 0) return so.nErrCode ? static_cast<ErrorCode>(so.nErrCode) : fromLzError(in);
-  INT outH = LZOpenFileA(&dst[0], &to, OF_CREATE | OF_WRITE);
-  if (outH < 0) {
-    LZClose(in);
-    return to.nErrCode ? static_cast<ErrorCode>(to.nErrCode) : fromLzError(outH);
-  }
-  LONG copied = LZCopy(in, outH);
-  LZClose(outH);
-  LZClose(in);
-  return copied < 0 ? fromLzError(static_cast<INT>(copied)) : err::kSuccess;
+  std::string bytes;
+  if (ErrorCode code = readFile(source, bytes)) return code;
+  SzddHeader header;
+  std::string expanded;
+  if (ErrorCode code = decodeSzdd(bytes, header, &expanded)) return code;
+  return writeFile(target, header.compressed ? expanded : bytes);
 }
 
 ErrorCode Win32FileSystem::lzExpandedName(const std::string& source, std::string& name) {
-  std::string src;
-  if (ErrorCode e = ansiPath(source, src)) return e;
-  char buf[MAX_PATH * 2] = {};
-  INT rc = GetExpandedNameA(&src[0], buf);
-  if (rc < 0) return fromLzError(rc);
-  // Back from the ANSI code page to code page 932.
-  int n = MultiByteToWideChar(CP_ACP, 0, buf, -1, nullptr, 0);
-  if (n <= 0) return lastError();
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, buf, -1, &w[0], n);
-  w.resize(static_cast<size_t>(n - 1));
-  name = narrow(w);
+  // Only the header is needed: its first 14 bytes.
+  Handle file(CreateFileW(wide(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.ok()) return lastError();
+  char head[14] = {};
+  DWORD got = 0;
+  if (!ReadFile(file.h, head, sizeof head, &got, nullptr)) return lastError();
+  SzddHeader header;
+  name = source;
+  if (decodeSzdd(std::string(head, got), header, nullptr) == err::kSuccess && header.compressed)
+    name = szddExpandedName(source, header.missingChar);
   return err::kSuccess;
+}
+
+ErrorCode Win32FileSystem::deleteStream(const std::string& path, const std::string& stream) {
+  if (DeleteFileW(wide(path + ":" + stream).c_str())) return err::kSuccess;
+  ErrorCode code = lastError();
+  // No such stream, or a file system without streams (FAT): nothing to remove.
+  return code == err::kFileNotFound || code == err::kInvalidName ? err::kSuccess : code;
 }
 
 }  // namespace plat

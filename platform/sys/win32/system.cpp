@@ -14,6 +14,7 @@ namespace {
 
 using DllEntryFn = HRESULT(STDAPICALLTYPE*)();
 using SndPlaySoundFn = BOOL(WINAPI*)(LPCWSTR, UINT);
+using TimePeriodFn = UINT(WINAPI*)(UINT);  // timeBeginPeriod, timeEndPeriod (MMRESULT)
 
 // Reads a path-returning system function that takes (buffer, size) and returns the length.
 template <typename Get>
@@ -173,6 +174,13 @@ bool Win32SystemInfo::playSound(const std::string& path) {
   DWORD a = GetFileAttributesW(w.c_str());
   if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
   return fn(w.c_str(), SND_ASYNC | SND_NODEFAULT) != FALSE;
+}
+
+bool Win32SystemInfo::fineTimer(bool on) {
+  // A pause of a few milliseconds lasts a whole timer tick (15.6 ms) unless the process raises
+  // the resolution itself; the multimedia library is looked up at run time, like sndPlaySound.
+  auto fn = win32::findExport<TimePeriodFn>(win32::systemModule(L"winmm.dll"), on ? "timeBeginPeriod" : "timeEndPeriod");
+  return fn && fn(1) == 0;  // TIMERR_NOERROR
 }
 
 }  // namespace plat

@@ -29,6 +29,7 @@ class Win32FileSystem : public FileSystem {
   ErrorCode shellDelete(const std::string& pathOrPattern) override;
   ErrorCode lzExpand(const std::string& source, const std::string& target) override;
   ErrorCode lzExpandedName(const std::string& source, std::string& name) override;
+  ErrorCode deleteStream(const std::string& path, const std::string& stream) override;
 };
 
 class Win32Registry : public Registry {
@@ -71,6 +72,7 @@ class Win32SystemInfo : public SystemInfo {
   LibraryCallStatus callExport(const std::string& libraryPath, const std::string& exportName,
                                std::int32_t& result) override;
   bool playSound(const std::string& path) override;
+  bool fineTimer(bool on) override;
 
  private:
   void* mutex_ = nullptr;  // the held single-instance mutex (a HANDLE)

@@ -409,6 +409,36 @@ TEST_F(FilesContract, LzExpandsCompressedFilesAndCopiesOthers) {
   ASSERT_EQ(fs().lzExpandedName(at("PLAIN.TXT"), name), 0u);
   EXPECT_EQ(name, at("PLAIN.TXT"));
   EXPECT_NE(fs().lzExpand(at("NONE.TX_"), at("NONE.TXT")), 0u);
+
+  // Damaged data is refused, not expanded into a short file.
+  write("CUT.TX_", compressed.substr(0, compressed.size() - 1));
+  EXPECT_NE(fs().lzExpand(at("CUT.TX_"), at("CUT.TXT")), 0u);
+
+  // A header without a stored last character (as Debian's mscompress writes it): the "_" goes.
+  std::string unnamed = compressed;
+  unnamed[9] = '\0';
+  write("WORDS.DAT_", unnamed);
+  ASSERT_EQ(fs().lzExpandedName(at("WORDS.DAT_"), name), 0u);
+  EXPECT_EQ(name, at("WORDS.DAT"));
+
+  // Paths far beyond the 128 bytes of the old file functions, on both sides of the expansion.
+  std::string deep;
+  for (int i = 0; i < 6; ++i) {
+    deep += (deep.empty() ? "" : "\\") + std::string("a folder with a long name ") + std::to_string(i);
+    ASSERT_EQ(fs().createDirectory(at(deep)), 0u);
+  }
+  ASSERT_GT(at(deep).size(), 160u);
+  write(deep + "\\DATA.TX_", compressed);
+  ASSERT_EQ(fs().lzExpand(at(deep + "\\DATA.TX_"), at(deep + "\\EXPAND.VST")), 0u);
+  EXPECT_EQ(read(at(deep + "\\EXPAND.VST")), "ABCABCABC");
+  ASSERT_EQ(fs().lzExpandedName(at(deep + "\\DATA.TX_"), name), 0u);
+  EXPECT_EQ(name, at(deep + "\\DATA.TXT"));
+}
+
+TEST_F(FilesContract, StreamsThatAreNotThereAreNoError) {
+  write("PLAIN.TXT", "text");
+  EXPECT_EQ(fs().deleteStream(at("PLAIN.TXT"), "Zone.Identifier"), 0u);
+  EXPECT_EQ(read(at("PLAIN.TXT")), "text");
 }
 
 }  // namespace

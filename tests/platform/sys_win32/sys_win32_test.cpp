@@ -1,6 +1,7 @@
 // Win32-only behaviour of the system services: component libraries, version resources, the string
 // mapping against the system's ANSI function, lead bytes, run-time look-ups and system queries.
 #include <windows.h>
+#include <lzexpand.h>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,68 @@ TEST_F(Win32ServicesTest, RunTimeLookUpsFindTheirExports) {
   EXPECT_NE(win32::findExport<FreeSpaceFn>(win32::systemModule(L"kernel32.dll"), "GetDiskFreeSpaceExW"), nullptr);
   EXPECT_EQ(win32::findExport<FreeSpaceFn>(win32::systemModule(L"kernel32.dll"), "NoSuchExport"), nullptr);
   EXPECT_EQ(win32::findExport<FreeSpaceFn>(nullptr, "GetDiskFreeSpaceExW"), nullptr);
+}
+
+// Our reading of a compressed file's stored name against the system's GetExpandedName, on short
+// paths where the system's function works.
+TEST_F(Win32ServicesTest, ExpandedNamesAgreeWithTheSystemsGetExpandedName) {
+  struct Case {
+    const char* name;
+    char stored;
+    bool compressed;
+  } cases[] = {
+      {"A.TX_", 'T', true},       {"b.tx_", 'T', true},      {"c.Tx_", 't', true},   {"WORDS.DAT_", '\0', true},
+      {"NOEXT_", 'E', true},      {"PLAIN.TXT", 'T', true},  {"表ソ.TX_", 'T', true}, {"ソ_", 'X', true},
+      {"NOTLZ.TX_", 'T', false},  {"d.tx_", '1', true},      {"e.T1_", 't', true},   {"f.x1_", 'T', true},
+      {"g.1_", 't', true},        {"H.1_", 't', true},       {"i._", 'X', true},
+  };
+  // Not compared: a name ending in 表_ or ソ_. The system's function reads it byte by byte and
+  // takes their trail byte 0x5C for a "\", so it finds no extension; we read characters.
+  const std::string folder = sv.system.tempDirectory() + "PAGINA_LZNAMES\\";
+  sv.files.createDirectory(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = c.compressed ? std::string("SZDD\x88\xF0\x27\x33" "A", 9) + c.stored + std::string(4, '\0')
+                                     : std::string("plain text, not compressed");
+    const std::string path = folder + c.name;
+    ASSERT_EQ(sv.files.writeFile(path, bytes), err::kSuccess);
+    std::string ours;
+    ASSERT_EQ(sv.files.lzExpandedName(path, ours), err::kSuccess);
+    std::string ansi = path;  // the locale's code page is 932 in the test prefix
+    char system[MAX_PATH * 2] = {};
+    ASSERT_GE(GetExpandedNameA(&ansi[0], system), 0);
+    EXPECT_EQ(ours, std::string(system));
+    sv.files.deleteFile(path);
+  }
+  sv.files.removeDirectory(folder);
+}
+
+// The Internet mark: a stream "Zone.Identifier" of the file. Removing a missing one is no error.
+TEST_F(Win32ServicesTest, TheInternetMarkIsRemovedAndItsAbsenceIsNoError) {
+  const std::string file = sv.system.tempDirectory() + "PAGINA_MARKED.EXE";
+  ASSERT_EQ(sv.files.writeFile(file, "program"), err::kSuccess);
+  const std::wstring stream = win32::wide(file + ":Zone.Identifier");
+  {
+    win32::Handle h(CreateFileW(stream.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (h.ok()) {
+      DWORD written = 0;
+      WriteFile(h.h, "[ZoneTransfer]\r\nZoneId=3\r\n", 26, &written, nullptr);
+    }
+  }
+  const bool marked = GetFileAttributesW(stream.c_str()) != INVALID_FILE_ATTRIBUTES;
+  EXPECT_EQ(sv.files.deleteStream(file, "Zone.Identifier"), err::kSuccess);
+  EXPECT_EQ(GetFileAttributesW(stream.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(sv.files.deleteStream(file, "Zone.Identifier"), err::kSuccess);
+  std::string data;
+  EXPECT_EQ(sv.files.readFile(file, data), err::kSuccess);
+  EXPECT_EQ(data, "program");
+  sv.files.deleteFile(file);
+  if (!marked) GTEST_SKIP() << "this system keeps no named streams; only their absence was tried";
+}
+
+TEST_F(Win32ServicesTest, TheTimerResolutionIsRaisedAndGivenBack) {
+  EXPECT_TRUE(sv.system.fineTimer(true));
+  EXPECT_TRUE(sv.system.fineTimer(false));
 }
 
 TEST_F(Win32ServicesTest, SystemQueries) {

@@ -56,7 +56,9 @@ TEST_F(ScriptCheckTest, SoundScriptHasNoFindings) {
       "[IniFile]\r\nData1=Options,Path,(App),(Win)APP.INI\r\n"
       "[DeleteRegistry]\r\nKey1=(Cuser)SOFTWARE\\Maker\r\n"
       "[Relate]\r\nName2=abc,Book\r\nFile2=open,(App)VIEW.EXE,\"%1\",0\r\n"
-      "[ExecuteFile]\r\nFile=(App)HELP.HTM\r\n";
+      "[ExecuteFile]\r\nFile=(App)HELP.HTM\r\n"
+      "[Title]\r\nDisplayIcon=(App)VIEW.EXE,0\r\nDisplayVersion=1.0\r\nPublisher=Maker\r\n"
+      "URLInfoAbout=https://example.org/\r\n";
   EXPECT_EQ(Check(script, {"README.TXT", "VIEW.EXE", "HELP.HT_"}, {"LIB.DLL"}), Codes{});
 }
 
@@ -98,6 +100,12 @@ TEST_F(ScriptCheckTest, ReportsEachKindOfMistake) {
        {},
        {"Extend/SetupSpeed:setup-speed", "Extend/Enabled:enabled-case", "Extend/UnSetupOption:unsetup-option",
         "Readme/File:missing-readme", "Readme/ScrollBars:scrollbars"}},
+      {"the list of programs' icon, address, and keys a \"Setup Only.\" install never uses",
+       "[CopyFile]\r\nFile1=(App)A.EXE\r\n[Title]\r\nDisplayIcon=(App)B.EXE\r\nURLInfoAbout=www.example.org\r\n",
+       {"A.EXE"},
+       {"Title/DisplayIcon:icon-missing", "Title/URLInfoAbout:url-scheme"}},
+      {"Setup Only.", "[Title]\r\nUnSetup=Patch Setup Only.\r\nPublisher=Maker\r\nDisplayIcon=(App)A.EXE\r\n", {},
+       {"Title/DisplayIcon:apps-unused", "Title/Publisher:apps-unused"}},
       {"folder whose parent comes later", "[MakeFolder]\r\nFolder1=(App)A\\B\r\nFolder2=(App)A\r\n", {},
        {"MakeFolder/Folder1:parent-missing"}},
   };

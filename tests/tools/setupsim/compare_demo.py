@@ -82,7 +82,9 @@ def compare(found, sim):
         check(mine == installed['associations'], f'association {mine!r} against {installed["associations"]!r}')
 
     entry = {v['name']: v['data'] for v in (sim['install']['uninstallEntry'] or {}).get('values', [])}
-    wine_entry = {name: data for name, (_, data) in (installed['uninstallEntry'] or {}).items()}
+    # reg.exe shows a DWORD in hexadecimal, the dry run in decimal.
+    wine_entry = {name: str(int(data, 16)) if kind == 'REG_DWORD' else data
+                  for name, (kind, data) in (installed['uninstallEntry'] or {}).items()}
     check({k: v.lower() for k, v in entry.items()} == {k: v.lower() for k, v in wine_entry.items()},
           f'Uninstall entry {entry!r} against {wine_entry!r}')
 

@@ -108,6 +108,42 @@ struct Case {
 
 TEST_F(DryRunTest, SmallScriptsGiveTheirTrees) {
   const std::vector<Case> cases = {
+      {"mscompress output without the stored last character: installed without its \"_\", as on Windows",
+       {"[CopyFile]", "File1=(App)WORDS.DAT_"},
+       {{"WORDS.DAT_", Szdd("words", '\0')}},
+       {},
+       {},
+       [](const Report& r) {
+         const setupsim::FileItem* f = FindFile(r, kApp + "WORDS.DAT");
+         ASSERT_NE(f, nullptr);
+         EXPECT_EQ(f->expandedFrom, "WORDS.DAT_");
+         EXPECT_TRUE(r.clean());
+       }},
+      {"a last disk without SETUP.EXE: the uninstaller is the installer's own copy",
+       {"[CopyFile]", "File1=(App)A.TXT", "File2=(Dch)(App)B.TXT"},
+       {{"A.TXT", "a"}},
+       {{"B.TXT", "b"}},
+       {},
+       [](const Report& r) {
+         EXPECT_TRUE(r.installCompleted);
+         EXPECT_FALSE(r.installFailed);
+         EXPECT_FALSE(r.noRunnableUninstaller);
+         EXPECT_TRUE(r.uninstallCompleted);
+         EXPECT_TRUE(r.clean());
+       }},
+      {"no Uninstall entry can be made: reported as a finding",
+       {"UnSetupKey=", "[CopyFile]", "File1=(App)A.TXT"},
+       {{"A.TXT", "a"}},
+       {},
+       {},
+       [](const Report& r) {
+         EXPECT_TRUE(r.installCompleted);
+         EXPECT_FALSE(r.recordPath.empty());
+         EXPECT_TRUE(r.uninstallEntryKey.empty());
+         EXPECT_TRUE(r.noRunnableUninstaller);
+         EXPECT_FALSE(r.clean());
+         EXPECT_NE(FormatTree(r, "en").find("FINDING: no uninstaller that can run"), std::string::npos);
+       }},
       {"gap in numbered keys: entries after it are never copied",
        {"[CopyFile]", "File1=(App)A.TXT", "File3=(App)C.TXT"},
        {{"A.TXT", "a"}, {"C.TXT", "c"}},

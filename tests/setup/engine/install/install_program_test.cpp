@@ -104,3 +104,30 @@ TEST_F(InstallProgram, AbortButtonStopsTheRunBeforeTheNextFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A download saved under another name: no SETUP.EXE anywhere on the medium. Start-up keeps a copy
+// of the running program, and the uninstaller comes from it; the Uninstall entry names a program
+// that exists, and nothing is reported.
+TEST_F(InstallProgram, AnInstallerUnderAnotherNamePlacesItsOwnCopyAsTheUninstaller) {
+  medium({{"SETUP.INI", "[Title]\r\nSetup=Sample\r\n[DefaultFolder]\r\nFolder=(Prg)\\Sample\r\n"
+                        "[CopyFile]\r\nFile1=(App)\\SAMPLE.EXE\r\n"},
+          {"SAMPLE.EXE", "program"},
+          {"PAGINA-SETUP.EXE", "the installer, renamed"}});
+  machine.layout().programPath = "D:\\PAGINA-SETUP.EXE";
+  StartTheRunWhenShown();
+  ui->answerMessageBoxes({ui::mb::kIdYes});  // create the folder
+  run();
+
+  EXPECT_EQ(boxCaptions(), (std::vector<std::string>{"フォルダ作成", "完了"}));
+  EXPECT_EQ(machine.readFile("C:\\WINDOWS\\UNVOSET.EXE"), "the installer, renamed");
+  plat::RegValue command;
+  ASSERT_EQ(services.registry.readValue(plat::RegRoot::LocalMachine,
+                                        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample",
+                                        "UninstallString", command),
+            0u);
+  EXPECT_EQ(command.data, "C:\\WINDOWS\\UNVOSET.EXE \"" + kApp + "UNSETUP.INI\"");
+}
+
+}  // namespace

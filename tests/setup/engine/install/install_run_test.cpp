@@ -282,6 +282,25 @@ TEST_F(InstallRunTest, CompressedSourcesAreExpanded) {
   EXPECT_EQ(RecordValue("DeleteFile", "File2"), kApp + "B.TXT");
 }
 
+// An expansion that fails (damaged data) is a failed copy: logged, not installed, not recorded.
+// A compressed name without a stored last character (Debian's mscompress leaves byte 9 empty)
+// loses its "_", as the system's GetExpandedName has it.
+TEST_F(InstallRunTest, FailedExpansionIsLoggedAndTheStoredNameRuleHolds) {
+  std::string damaged = Szdd("program text", 'E');
+  damaged.resize(damaged.size() - 3);
+  machine().putMedium("D:\\", {{"BAD.EX_", damaged}, {"WORDS.DAT_", Szdd("words", '\0')}, {"OK.TX_", Szdd("ok", 'T')}});
+  Script("[CopyFile]\r\nFile1=(App)BAD.EX_\r\nFile2=(App)WORDS.DAT_\r\nFile3=(App)OK.TX_\r\n");
+  Run();
+  EXPECT_FALSE(machine().exists(kApp + "BAD.EXE"));
+  EXPECT_EQ(windows.details.substr(0, ("<File> " + kApp + "BAD.EXE\r\n").size()), "<File> " + kApp + "BAD.EXE\r\n");
+  EXPECT_EQ(machine().readFile(kApp + "WORDS.DAT"), "words");
+  EXPECT_EQ(machine().readFile(kApp + "OK.TXT"), "ok");
+  EXPECT_EQ(RecordValue("DeleteFile", "File1"), kApp + "WORDS.DAT");
+  EXPECT_EQ(RecordValue("DeleteFile", "File2"), kApp + "OK.TXT");
+  EXPECT_EQ(RecordValue("DeleteFile", "File3"), kApp + "UNSETUP.INI");
+  EXPECT_FALSE(machine().exists("C:\\WINDOWS\\TEMP\\EXPAND.VST"));
+}
+
 // The expanded copy and the final target travel apart: a comma in the temporary folder's name
 // is part of a path, not a separator.
 TEST_F(InstallRunTest, CompressedSourceThroughATemporaryFolderWithAComma) {
@@ -593,6 +612,128 @@ TEST_F(InstallRunTest, UninstallerCopiedOnlyWhenNewer) {
     Run();
     EXPECT_EQ(machine().readFile("C:\\WINDOWS\\UNVOSET.EXE"), c.replaced ? "setup program" : "earlier");
   }
+}
+
+// Where the uninstaller comes from: SETUP.EXE beside the script, else the copy of the running
+// program that start-up made; when neither can give one, the log says so and nothing is entered in
+// the system's list of programs (the record is still written).
+TEST_F(InstallRunTest, TheUninstallerComesFromSetupExeOrTheProgramsOwnCopy) {
+  const std::string uninstaller = "C:\\WINDOWS\\UNVOSET.EXE";
+  const std::string entry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample";
+  const std::string missing = "<SetupFile> " + uninstaller + "\r\nコピー元のファイルが見つかりません．\r\n\r\n";
+  struct Case {
+    const char* name;
+    bool setupOnDisk, ownCopy, earlier, refused;
+    std::string placed;   // what UNVOSET.EXE holds afterwards ("" = none)
+    std::string details;  // the failure log
+  } cases[] = {
+      {"SETUP.EXE beside the script", true, true, false, false, "setup program", ""},
+      {"another name, or a last disk without SETUP.EXE", false, true, false, false, "own copy", ""},
+      {"no source, an earlier uninstaller stays", false, false, true, false, "earlier", ""},
+      {"no source at all", false, false, false, false, "", missing},
+      {"the copy refused", true, true, false, true, "", "<SetupFile> " + uninstaller + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshMachine();
+    if (!c.setupOnDisk) {
+      ASSERT_EQ(sys().files.deleteFile("D:\\SETUP.EXE"), 0u);
+    }
+    if (c.ownCopy) {
+      G().startup.ProgramCopy = G().startup.WorkFolder + "SETUP.EXE";
+      machine().putFile(G().startup.ProgramCopy, "own copy");
+    }
+    if (c.earlier) machine().putFile(uninstaller, "earlier");
+    if (c.refused) machine().addFault(plat::Fault(plat::Op::CopyFile, "UNVOSET", 1, plat::err::kAccessDenied));
+    Script("[CopyFile]\r\n");
+    Run();
+    if (c.placed.empty()) {
+      EXPECT_FALSE(machine().fileExists(uninstaller));
+    } else {
+      EXPECT_EQ(machine().readFile(uninstaller), c.placed);
+    }
+    EXPECT_EQ(windows.details.substr(0, c.details.size()), c.details);
+    EXPECT_EQ(windows.details.empty(), c.details.empty());
+    EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "UninstallString").isString(), !c.placed.empty());
+    EXPECT_TRUE(RecordExists());
+  }
+}
+
+// The values that the system's list of programs shows beside the name; the script's optional
+// [Title] keys, and their defaults. "Setup Only." writes none of them.
+TEST_F(InstallRunTest, TheUninstallEntryCarriesWhatTheListOfProgramsShows) {
+  const std::string entry = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Sample";
+  machine().putMedium("D:\\", {{"SAMPLE.EXE", std::string(1500, 'x')}, {"DATA.DAT", std::string(700, 'y')}});
+  Script("[Title]\r\nDisplayIcon=(App)SAMPLE.EXE,0\r\nDisplayVersion=1.1.3\r\nPublisher=Pagina\r\n"
+         "URLInfoAbout=https://example.org/\r\n"
+         "[CopyFile]\r\nFile1=(App)SAMPLE.EXE\r\nFile2=(App)DATA.DAT\r\nFile3=(App)GONE.DAT\r\n");
+  Run();
+  using V = plat::RegValue;
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "DisplayName"), V::string("Sample"));
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "InstallLocation"), V::string(kApp));
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "EstimatedSize"), V::dword(3));  // 2,200 bytes, rounded up
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "DisplayIcon"), V::string(kApp + "SAMPLE.EXE,0"));
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "NoModify"), V::dword(1));
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "NoRepair"), V::dword(1));
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "DisplayVersion"), V::string("1.1.3"));
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "Publisher"), V::string("Pagina"));
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "URLInfoAbout"), V::string("https://example.org/"));
+
+  // Without the keys: the uninstaller's icon, and no version, publisher or address.
+  FreshMachine();
+  Script("[CopyFile]\r\n");
+  Run();
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "DisplayIcon"), V::string("C:\\WINDOWS\\UNVOSET.EXE"));
+  EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, "EstimatedSize"), V::dword(0));
+  for (const char* name : {"DisplayVersion", "Publisher", "URLInfoAbout"})
+    EXPECT_EQ(RegValue(RegRoot::LocalMachine, entry, name).type, plat::regtype::kNone) << name;
+
+  // "Setup Only." registers nothing, so it needs no uninstaller either: none to place is no failure.
+  FreshMachine();
+  G().startup.UnSetupTitle = "Sample Setup Only.";
+  ASSERT_EQ(sys().files.deleteFile("D:\\SETUP.EXE"), 0u);
+  Script("[Title]\r\nPublisher=Pagina\r\n[CopyFile]\r\n");
+  Run();
+  EXPECT_EQ(windows.details, "");
+  EXPECT_FALSE(sys().registry.keyExists(RegRoot::LocalMachine, entry));
+  EXPECT_FALSE(sys().registry.keyExists(RegRoot::LocalMachine, entry.substr(0, entry.size() - 6) + "Sample Setup Only."));
+}
+
+// A medium downloaded from the Internet: every file carries the mark, and the copies lose it, the
+// uninstaller's too.
+TEST_F(InstallRunTest, InstalledFilesLoseTheMarkOfTheInternet) {
+  machine().putMedium("D:\\", {{"SAMPLE.EXE", "exe"}, {"B.TX_", Szdd("text", 'T')}});
+  for (const char* file : {"D:\\SAMPLE.EXE", "D:\\B.TX_", "D:\\SETUP.EXE"}) machine().markFromInternet(file);
+  Script("[CopyFile]\r\nFile1=(App)SAMPLE.EXE\r\nFile2=(App)B.TX_\r\n");
+  Run();
+  for (const std::string& file : {kApp + "SAMPLE.EXE", kApp + "B.TXT", std::string("C:\\WINDOWS\\UNVOSET.EXE")}) {
+    EXPECT_TRUE(machine().fileExists(file)) << file;
+    EXPECT_FALSE(machine().markedFromInternet(file)) << file;
+  }
+  EXPECT_TRUE(machine().markedFromInternet("D:\\SAMPLE.EXE"));  // the medium stays as it is
+}
+
+// The timer is raised once for the whole run and given back at its end, also when it stops early.
+TEST_F(InstallRunTest, TheFineTimerLastsExactlyTheRun) {
+  auto timerCalls = [&] {
+    std::vector<std::string> calls;
+    for (const plat::JournalEntry& j : machine().journal())
+      if (j.operation == "fineTimer") calls.push_back(j.arguments.at(0));
+    return calls;
+  };
+  Script("[CopyFile]\r\n");
+  Run();
+  EXPECT_EQ(timerCalls(), (std::vector<std::string>{"on", "off"}));
+
+  FreshMachine();
+  machine().putMedium("D:\\", {{"A.TXT", "a"}});
+  Script("[CopyFile]\r\nFile1=(App)A.TXT\r\n");
+  windows.onMessages = [](ScriptedInstallWindows& w) {  // the abort button, while a file is copied
+    if (w.messages.back().rfind("ファイルをコピー", 0) == 0) w.mainEnabled = false;
+  };
+  Run();
+  EXPECT_FALSE(RecordExists());
+  EXPECT_EQ(timerCalls(), (std::vector<std::string>{"on", "off"}));
 }
 
 TEST_F(InstallRunTest, ExecuteFileAndRestart) {

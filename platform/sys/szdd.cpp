@@ -3,9 +3,11 @@
 // bytes: a 12-bit position in a 4096-byte ring (low 8 bits, then the high 4 bits of the second
 // byte) and a length of 3 to 18 (its low 4 bits + 3). The ring starts filled with blanks and
 // the first byte goes to position 4096 - 16.
-#include "platform/sys/posix/szdd.h"
+#include "platform/sys/szdd.h"
 
-namespace plat::posix {
+#include "platform/sys/cp932_chars.h"
+
+namespace plat {
 namespace {
 
 constexpr ErrorCode kInvalidData = 13;
@@ -65,4 +67,38 @@ ErrorCode decodeSzdd(const std::string& bytes, SzddHeader& header, std::string* 
   return err::kSuccess;
 }
 
-}  // namespace plat::posix
+std::string szddExpandedName(const std::string& name, char missingChar) {
+  // Only a final "_" that is a character of its own, in a file name with an extension, stands for
+  // the stored last character.
+  std::size_t last = std::string::npos, base = 0;
+  bool dot = false;
+  for (std::size_t i = 0; i < name.size(); i += cp932::charLength(name, i)) {
+    last = i;
+    if (cp932::charLength(name, i) != 1) continue;
+    if (name[i] == '\\' || name[i] == '/' || name[i] == ':') {
+      base = i + 1;
+      dot = false;
+    } else if (name[i] == '.') {
+      dot = true;
+    }
+  }
+  if (last == std::string::npos || last < base || !dot || name[last] != '_' || cp932::charLength(name, last) != 1)
+    return name;
+  // A header without a stored character (Debian's mscompress writes none) drops the "_".
+  if (missingChar == '\0') return name.substr(0, last);
+  // The stored letter takes the case of the nearest letter before it.
+  bool lower = false, upper = false;
+  for (std::size_t i = 0; i < last; i += cp932::charLength(name, i)) {
+    if (cp932::charLength(name, i) != 1) continue;
+    if (name[i] >= 'a' && name[i] <= 'z') lower = true, upper = false;
+    if (name[i] >= 'A' && name[i] <= 'Z') upper = true, lower = false;
+  }
+  char missing = missingChar;
+  if (lower && missing >= 'A' && missing <= 'Z') missing = static_cast<char>(missing - 'A' + 'a');
+  if (upper && missing >= 'a' && missing <= 'z') missing = static_cast<char>(missing - 'a' + 'A');
+  std::string out = name;
+  out[last] = missing;
+  return out;
+}
+
+}  // namespace plat
