@@ -75,4 +75,12 @@ std::string CoverBesideBook(const std::string& bookcover, const std::string& boo
   return bookdatafile.substr(0, folder) + bookcover.substr(name);
 }
 
+std::string WithBookExtension(const std::string& path) {
+  const std::size_t separator = LastSeparator(path);
+  const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+  // A '.' is never the second byte of a double-byte character, so a plain search is safe.
+  if (nameStart == path.size() || path.find('.', nameStart) != std::string::npos) return path;
+  return path + ".pgd";
+}
+
 }  // namespace viewer

@@ -36,4 +36,8 @@ bool ParseBookData(const std::string& data, BookRecord& book);
 // folder on a 64-bit Windows). Empty when either path has no folder part.
 std::string CoverBesideBook(const std::string& bookcover, const std::string& bookdatafile);
 
+// The save dialog's answer as the book data file to write: a name typed without an extension gets
+// ".pgd", or the open dialog's "*.pgd" filter would never list the book again.
+std::string WithBookExtension(const std::string& path);
+
 }  // namespace viewer

@@ -56,7 +56,7 @@ void BookDataDialog::cmdref2() {
   request.filter = "bookdataファイル(*.pgd)|*.pgd";
   request.fileName = "*.pgd";
   if (app_.host().fileDialog(request) && !request.fileName.empty()) {
-    txtbookdata = request.fileName;
+    txtbookdata = WithBookExtension(request.fileName);
     focus_ = "Cmdok";
   } else {
     txtbookdata = app_.state().bookdatafile;

@@ -37,6 +37,14 @@ const MenuEntry kMenus[][12] = {
      {"mnuSep4", "-", Command::None},
      {"mnuAuto", "オートビュー", Command::Auto},
      {"mnuAutostop", "ストップ", Command::AutoStop}},
+    {{"mnuView", "表示(&D)", Command::None},
+     {"mnuFitNatural", "原寸で表示(&N)", Command::FitNatural},
+     {"mnuFitPage", "ページ全体を表示(&P)", Command::FitWholePage},
+     {"mnuFitWidth", "ページの幅に合わせる(&W)", Command::FitPageWidth},
+     {"mnuSep6", "-", Command::None},
+     {"mnuFullScreen", "全画面表示(&F)\tF11", Command::FullScreen},
+     {"mnuSep7", "-", Command::None},
+     {"mnuResume", "前回のページから開く(&R)", Command::Resume}},
     {{"mnuMark", "しおり(&BM)", Command::None},
      {"mnuBookmark", "しおり挿入", Command::Bookmark},
      {"mnuMarkset", "しおり設定", Command::Markset}},
@@ -155,6 +163,8 @@ void UiViewerHost::attach(ViewerApp& viewer) {
   form_.onResize = [this] {
     if (!settingGeometry_) viewer_->resize();
   };
+  form_.onKeyDown = [this](int key) { return viewer_->keyDown(key); };
+  form_.onMouseWheel = [this](int delta) { viewer_->mouseWheel(delta); };
   form_.onCloseQuery = [this](bool& canClose) {
     viewer_->queryUnload();
     canClose = true;
@@ -177,6 +187,13 @@ void UiViewerHost::decodePagesWith(plat::FileSystem& files, PictureDecoder decod
 bool UiViewerHost::loadPage(const std::string& path, std::int32_t& width, std::int32_t& height) {
   bool ok = false;
   if (pages_ && !path.empty()) {
+    // The page's size follows the window's present size in a fit mode; the cache scales to it.
+    if (fit_ == FitMode::Natural) {
+      pages_->setFit(nullptr);
+    } else {
+      const LayoutInput room = windowMetrics();
+      pages_->setFit([room, mode = fit_](std::int32_t& w, std::int32_t& h) { FitPicture(mode, room, w, h); });
+    }
     ImageStatus status;
     ok = form_.picture2.showPicture(path, pages_->load(path, status));
   } else {
@@ -228,17 +245,20 @@ LayoutInput UiViewerHost::windowMetrics() {
   const ui::Size client = form_.placement.live() ? form_.placement.client() : form_.clientSize();
   in.innerWidth = client.width * kTwipsPerPixel;
   in.innerHeight = client.height * kTwipsPerPixel;
-  in.toolbarHeight = form_.toolbar1.height() * kTwipsPerPixel;
-  in.statusHeight = form_.statusBar1.height() * kTwipsPerPixel;
+  // Hidden in full screen, they take no room.
+  in.toolbarHeight = form_.toolbar1.visible() ? form_.toolbar1.height() * kTwipsPerPixel : 0;
+  in.statusHeight = form_.statusBar1.visible() ? form_.statusBar1.height() * kTwipsPerPixel : 0;
   in.vbarWidth = form_.vscroll1.width() * kTwipsPerPixel;
   in.hbarHeight = form_.hscroll1.height() * kTwipsPerPixel;
   return in;
 }
 
 WindowGeometry UiViewerHost::outerGeometry() {
+  if (fullScreen_) return normalGeometry_;
   WindowGeometry g;
   if (form_.placement.live()) {
-    const ui::Rect r = form_.placement.outer();
+    // Maximised or minimised, the place the window returns to: that is the one to keep.
+    const ui::Rect r = form_.placement.normal();
     g.height = static_cast<float>(r.height * kTwipsPerPixel);
     g.width = static_cast<float>(r.width * kTwipsPerPixel);
     g.top = static_cast<float>(r.top * kTwipsPerPixel);
@@ -266,6 +286,67 @@ void UiViewerHost::setOuterGeometry(const WindowGeometry& g) {
   form_.setBounds(Px(static_cast<int>(g.left)), Px(static_cast<int>(g.top)), width, height);
   settingGeometry_ = false;
   if (viewer_) viewer_->resize();
+}
+
+bool UiViewerHost::scrollPage(std::int32_t dx, std::int32_t dy) {
+  bool moved = false;
+  auto step = [&moved](ui::ScrollBar& bar, const ScrollBarLayout& b, std::int32_t d) {
+    if (d == 0 || !b.visible) return;
+    int units = d / std::max(b.unit, 1);
+    if (units == 0) units = d > 0 ? 1 : -1;
+    const int before = bar.value();
+    bar.setValue(before + units);  // its change event moves the picture
+    moved = moved || bar.value() != before;
+  };
+  step(form_.hscroll1, layout_.hbar, dx);
+  step(form_.vscroll1, layout_.vbar, dy);
+  return moved;
+}
+
+int UiViewerHost::wheelScrollLines() { return app_.wheelScrollLines(); }
+
+bool UiViewerHost::windowMaximised() {
+  if (fullScreen_) return normalMaximised_;
+  if (form_.placement.live()) return form_.placement.maximised();
+  return form_.windowState() == ui::WindowState::Maximised;
+}
+
+void UiViewerHost::setWindowMaximised(bool on) {
+  form_.setWindowState(on ? ui::WindowState::Maximised : ui::WindowState::Normal);
+}
+
+void UiViewerHost::setFullScreen(bool on) {
+  if (on == fullScreen_) return;
+  if (on) {
+    normalGeometry_ = outerGeometry();
+    normalMaximised_ = windowMaximised();
+  }
+  // One layout once everything is in place, rather than one for each bar that goes or comes.
+  settingGeometry_ = true;
+  fullScreen_ = on;
+  if (on) {
+    form_.menuBar.setVisible(false);
+    form_.toolbar1.setVisible(false);
+    form_.statusBar1.setVisible(false);
+    form_.setFullScreen(true);
+  } else {
+    form_.setFullScreen(false);
+    form_.menuBar.setVisible(true);
+    form_.toolbar1.setVisible(true);
+    form_.statusBar1.setVisible(true);
+  }
+  settingGeometry_ = false;
+  if (viewer_) viewer_->resize();
+}
+
+void UiViewerHost::showReadingSettings(const ReadingSettings& settings) {
+  fit_ = settings.fit;
+  const std::pair<const char*, bool> checks[] = {{"mnuFitNatural", settings.fit == FitMode::Natural},
+                                                 {"mnuFitPage", settings.fit == FitMode::WholePage},
+                                                 {"mnuFitWidth", settings.fit == FitMode::PageWidth},
+                                                 {"mnuResume", settings.resume}};
+  for (const auto& [name, on] : checks)
+    if (ui::MenuItem* item = form_.item(name)) item->setChecked(on);
 }
 
 void UiViewerHost::setTimerInterval(std::int32_t milliseconds) { form_.tmr1.setInterval(milliseconds); }

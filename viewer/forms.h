@@ -83,6 +83,12 @@ class UiViewerHost : public ViewerHost {
   WindowGeometry outerGeometry() override;
   void setOuterGeometry(const WindowGeometry& geometry) override;
   void setTimerInterval(std::int32_t milliseconds) override;
+  bool scrollPage(std::int32_t dx, std::int32_t dy) override;
+  int wheelScrollLines() override;
+  bool windowMaximised() override;
+  void setWindowMaximised(bool on) override;
+  void setFullScreen(bool on) override;
+  void showReadingSettings(const ReadingSettings& settings) override;
   void closeMainWindow() override;
   bool fileDialog(FileDialogRequest& request) override;
   bool printPage(const PrintLayout& layout, std::uint32_t dialogFlags) override;
@@ -104,6 +110,11 @@ class UiViewerHost : public ViewerHost {
   std::unique_ptr<PageCache> pages_;
   std::string aheadPath_;
   int aheadTimer_ = 0;
+  FitMode fit_ = FitMode::Natural;
+  bool fullScreen_ = false;
+  // The window before full screen.
+  WindowGeometry normalGeometry_;
+  bool normalMaximised_ = false;
 };
 
 }  // namespace viewer

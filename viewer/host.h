@@ -8,6 +8,7 @@
 #include "platform/sys/message_box.h"
 #include "viewer/layout.h"
 #include "viewer/options.h"
+#include "viewer/reading.h"
 
 namespace viewer {
 
@@ -63,6 +64,19 @@ class ViewerHost {
   // Each change of size is a resize of the main window.
   virtual void setOuterGeometry(const WindowGeometry& geometry) = 0;
   virtual void setTimerInterval(std::int32_t milliseconds) = 0;
+  // Moves the picture in the frame as the scroll bars would, by twips (positive: right, down),
+  // stopping at the ends; false when it could not move at all.
+  virtual bool scrollPage(std::int32_t dx, std::int32_t dy) { (void)dx, (void)dy; return false; }
+  // Lines one notch of the wheel scrolls, as the system is set (ui::key::kWheelScrollsPages: a frame).
+  virtual int wheelScrollLines() { return 3; }
+  // Whether the window is (or, in full screen, was before) maximised; the window opens so when set.
+  virtual bool windowMaximised() { return false; }
+  virtual void setWindowMaximised(bool on) { (void)on; }
+  // The page area over the whole screen, without menu, toolbar and status bar; leaving it puts the
+  // window back as it was, and meanwhile outerGeometry gives that earlier place.
+  virtual void setFullScreen(bool on) { (void)on; }
+  // Marks the reading menu's items as the settings are; the fit mode applies from the next loadPage.
+  virtual void showReadingSettings(const ReadingSettings& settings) { (void)settings; }
   // Unloads the main window; the host then runs ViewerApp::queryUnload.
   virtual void closeMainWindow() = 0;
 

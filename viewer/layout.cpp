@@ -69,4 +69,55 @@ PageLayout ComputeLayout(const LayoutInput& in) {
   return out;
 }
 
+namespace {
+
+// The largest size of the picture's proportions inside aw × ah pixels.
+bool FitInto(std::int64_t w, std::int64_t h, std::int64_t aw, std::int64_t ah, std::int32_t& outW, std::int32_t& outH) {
+  if (aw < 1 || ah < 1) return false;
+  std::int64_t fw = aw, fh = ah;
+  if (aw * h <= ah * w) fh = std::max<std::int64_t>(1, (h * aw * 2 + w) / (w * 2));
+  else fw = std::max<std::int64_t>(1, (w * ah * 2 + h) / (h * 2));
+  if (fw > kLargestFit || fh > kLargestFit) return false;
+  outW = static_cast<std::int32_t>(fw);
+  outH = static_cast<std::int32_t>(fh);
+  return true;
+}
+
+}  // namespace
+
+void FitPicture(FitMode mode, const LayoutInput& in, std::int32_t& width, std::int32_t& height) {
+  if (mode == FitMode::Natural || width < 1 || height < 1) return;
+  // Whole pixels of the room: the width, the height between the bars, and the bars themselves.
+  const std::int64_t a = in.innerWidth / kTwipsPerPixel;
+  const std::int64_t b =
+      (static_cast<std::int64_t>(in.innerHeight) - in.toolbarHeight - in.statusHeight) / kTwipsPerPixel;
+  const std::int64_t v = in.vbarWidth / kTwipsPerPixel, hb = in.hbarHeight / kTwipsPerPixel;
+  // One pixel short of the room, since a picture as wide as the window gets a bar.
+  struct Room {
+    std::int64_t w, h;
+  };
+  const Room whole[] = {{a - 1, b - 1}, {a - v - 1, b - 1}, {a - 1, b - hb - 1}};
+  constexpr std::int64_t kAnyHeight = std::int64_t{1} << 40;
+  const Room across[] = {{a - 1, kAnyHeight}, {a - v - 1, kAnyHeight}};
+  const Room* rooms = mode == FitMode::WholePage ? whole : across;
+  const int count = mode == FitMode::WholePage ? 3 : 2;
+  std::int32_t bestW = 0, bestH = 0;
+  for (int i = 0; i < count; ++i) {
+    std::int32_t w = 0, h = 0;
+    if (!FitInto(width, height, rooms[i].w, rooms[i].h, w, h)) continue;
+    LayoutInput probe = in;
+    probe.pictureWidth = w * kTwipsPerPixel;
+    probe.pictureHeight = h * kTwipsPerPixel;
+    const BarCase bars = ComputeLayout(probe).barCase;
+    const bool allowed = bars == BarCase::None || (mode == FitMode::PageWidth && bars == BarCase::VerticalOnly);
+    if (allowed && w > bestW) {
+      bestW = w;
+      bestH = h;
+    }
+  }
+  if (bestW == 0) return;
+  width = bestW;
+  height = bestH;
+}
+
 }  // namespace viewer

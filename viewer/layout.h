@@ -46,4 +46,15 @@ PageLayout ComputeLayout(const LayoutInput& in);
 
 constexpr std::int32_t kTwipsPerPixel = 15;
 
+// How a page is sized in the frame: as it is, the whole page in the window, or its width.
+enum class FitMode { Natural, WholePage, PageWidth };
+
+// The size in pixels a picture of `width` × `height` pixels is shown at in `mode`, in the window
+// that `in` describes (its picture fields are not used): the largest whose layout shows no bar
+// (whole page) or no horizontal bar (page width). Natural size, and any size the mode cannot
+// reach sensibly (an empty picture, a window too small, a result beyond kLargestFit), keep the
+// picture's own size.
+void FitPicture(FitMode mode, const LayoutInput& in, std::int32_t& width, std::int32_t& height);
+constexpr std::int32_t kLargestFit = 16384;
+
 }  // namespace viewer

@@ -1,6 +1,8 @@
 // The page cache with its read-ahead worker.
 #include "viewer/picture.h"
 
+#include "viewer/scale.h"
+
 namespace viewer {
 
 PictureDecoder PixelDecoder(ImageStatus (*decode)(const std::string& bytes, Picture& out)) {
@@ -41,6 +43,24 @@ bool PageCache::pending(const std::string& path, const plat::FileStamp& stamp) c
   return running_ && running_->path == path && running_->stamp == stamp;
 }
 
+void PageCache::setFit(Fit fit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fit_ = std::move(fit);
+}
+
+std::shared_ptr<const ui::PictureData> PageCache::Fitted(const Fit& fit, const std::shared_ptr<const ui::PictureData>& picture,
+                                                         const std::shared_ptr<const ui::PictureData>& made) {
+  if (!fit || !picture) return picture;
+  std::int32_t w = picture->width, h = picture->height;
+  fit(w, h);
+  if (w == picture->width && h == picture->height) return picture;
+  if (made && made->width == w && made->height == h) return made;
+  const auto* pixels = dynamic_cast<const ui::PixelPicture*>(picture.get());
+  if (!pixels) return picture;  // a form this cache cannot scale is shown as it is
+  std::shared_ptr<const ui::PictureData> scaled = ScaleByArea(*pixels, w, h);
+  return scaled ? scaled : picture;
+}
+
 std::shared_ptr<const ui::PictureData> PageCache::load(const std::string& path, ImageStatus& status) {
   status = ImageStatus::NotAPicture;
   plat::FileStamp stamp;
@@ -55,7 +75,15 @@ std::shared_ptr<const ui::PictureData> PageCache::load(const std::string& path, 
       if (it->stamp == stamp) {
         entries_.splice(entries_.begin(), entries_, it);
         status = ImageStatus::Ok;
-        return it->picture;
+        const Fit fit = fit_;
+        const auto picture = it->picture, made = it->shown;
+        lock.unlock();
+        // Scaled outside the lock: a resize in a fit mode makes a new copy of the kept page.
+        auto shown = Fitted(fit, picture, made);
+        lock.lock();
+        if (shown != made && shown != picture)
+          if (auto again = find(path); again != entries_.end() && again->picture == picture) again->shown = shown;
+        return shown;
       }
       entries_.erase(it);
     }
@@ -76,10 +104,16 @@ std::shared_ptr<const ui::PictureData> PageCache::load(const std::string& path, 
   }
   auto picture = decoder_(bytes, status);
   if (!picture) return nullptr;
+  Fit fit;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fit = fit_;
+  }
+  auto shown = Fitted(fit, picture, nullptr);
   std::lock_guard<std::mutex> lock(mutex_);
-  entries_.push_front({path, stamp, picture});
+  entries_.push_front({path, stamp, picture, shown != picture ? shown : nullptr});
   while (entries_.size() > 1 && entries_.size() + (running_ ? 1 : 0) > capacity_) entries_.pop_back();
-  return picture;
+  return shown;
 }
 
 void PageCache::readAhead(const std::string& path) {
@@ -131,11 +165,15 @@ void PageCache::workerLoop() {
     auto picture = decoder_(bytes, status);
     bytes = std::string();
     lock.lock();
+    const Fit fit = fit_;
+    lock.unlock();
+    auto shown = Fitted(fit, picture, nullptr);
+    lock.lock();
     // Behind the page on the screen, which stays the most recent. A copy of the same file that a
     // turn decoded meanwhile (the file had changed) is newer and stays instead.
     if (picture && !closing_ && find(running_->path) == entries_.end()) {
       entries_.insert(entries_.empty() ? entries_.end() : std::next(entries_.begin()),
-                      {running_->path, running_->stamp, picture});
+                      {running_->path, running_->stamp, picture, shown != picture ? shown : nullptr});
       while (entries_.size() > capacity_) entries_.pop_back();
     }
     running_.reset();

@@ -53,6 +53,12 @@ class PageCache {
   // of the same file in its present state is waited for rather than repeated.
   std::shared_ptr<const ui::PictureData> load(const std::string& path, ImageStatus& status);
 
+  // The size a picture of the given size is to be shown at; pictures of another size are scaled
+  // (by area) to it when loaded or read ahead, and the scaled copy is kept beside the decoded one,
+  // so a turn in a fit mode costs what a turn at natural size costs. No function: natural size.
+  using Fit = std::function<void(std::int32_t& width, std::int32_t& height)>;
+  void setFit(Fit fit);
+
   // Reads the file now and decodes it on the worker thread, so that a later load finds it ready.
   // A newer request replaces one that has not started; a missing file is ignored.
   void readAhead(const std::string& path);
@@ -68,7 +74,11 @@ class PageCache {
     std::string path;
     plat::FileStamp stamp;
     std::shared_ptr<const ui::PictureData> picture;
+    std::shared_ptr<const ui::PictureData> shown;  // `picture` as the fit wants it, when scaled
   };
+  // The picture as `fit` wants it: the decoded one, a copy made before, or a new copy.
+  static std::shared_ptr<const ui::PictureData> Fitted(const Fit& fit, const std::shared_ptr<const ui::PictureData>& picture,
+                                                       const std::shared_ptr<const ui::PictureData>& made);
   struct Job {
     std::string path;
     plat::FileStamp stamp;
@@ -83,6 +93,7 @@ class PageCache {
   PictureDecoder decoder_;
   std::size_t capacity_;
   std::size_t aheadBytes_;
+  Fit fit_;  // under mutex_
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the worker: a job came or the cache closes

@@ -1,6 +1,9 @@
 // Form1: start-up, commands, page display, auto view and closing.
 #include "viewer/viewer_app.h"
 
+#include <algorithm>
+
+#include "platform/ui/keys.h"
 #include "viewer/dialogs.h"
 #include "viewer/imageinfo.h"
 #include "viewer/navigation.h"
@@ -39,6 +42,12 @@ bool ViewerApp::fileExists(const std::string& path) {
 void ViewerApp::load(const std::string& commandLine) {
   if (fileExists(optionsPath())) readOptions();
   else firstRunSetup();
+  std::string reading;
+  // Missing or unreadable: every reading setting keeps its default.
+  if (fileExists(readingPath()) && files_.readFile(readingPath(), reading) == plat::err::kSuccess)
+    reading_ = ParseReading(reading);
+  if (reading_.maximised) host_.setWindowMaximised(true);
+  host_.showReadingSettings(reading_);
 
   // One path in double quotes, as the shell passes it; anything shorter than the quotes is ignored.
   if (commandLine.size() < 3) return;
@@ -52,8 +61,27 @@ void ViewerApp::load(const std::string& commandLine) {
     return;
   }
   m_.curpagefile = m_.book.bookcover;
+  resumeBook();
   showPage();
   host_.setStatusPanel(1, m_.book.booktitle);
+}
+
+void ViewerApp::resumeBook() {
+  if (!reading_.resume) return;
+  const std::int16_t page = reading_.lastPage(m_.bookdatafile);
+  if (page < 2 || page > m_.book.allpage) return;
+  m_.curpage = page;
+  MakePageFile(m_);
+}
+
+void ViewerApp::writeReading() {
+  const std::string text = FormatReading(reading_);
+  // Back at every default, the profile goes: the program folder then holds what it always held.
+  if (text.empty()) {
+    if (fileExists(readingPath())) files_.deleteFile(readingPath());
+    return;
+  }
+  files_.writeFile(readingPath(), text);
 }
 
 void ViewerApp::readOptions() {
@@ -90,6 +118,8 @@ void ViewerApp::resize() {
 void ViewerApp::queryUnload() {
   // A profile that cannot be written must not keep the program from closing.
   writeOptions();
+  reading_.maximised = host_.windowMaximised();
+  writeReading();
 }
 
 bool ViewerApp::readBookData() {
@@ -127,8 +157,10 @@ void ViewerApp::showPage() {
   LayoutInput in = host_.windowMetrics();
   in.pictureWidth = w;
   in.pictureHeight = h;
-  host_.applyLayout(ComputeLayout(in));
+  layout_ = ComputeLayout(in);
+  host_.applyLayout(layout_);
   host_.setStatusPanel(2, DecimalText(m_.curpage) + "page");
+  if (reading_.resume) reading_.rememberPage(m_.bookdatafile, m_.curpage);
   readAhead();
 }
 
@@ -170,17 +202,18 @@ void ViewerApp::turnedPage(bool changed) {
   showPage();
 }
 
-void ViewerApp::openBook() {
+bool ViewerApp::openBook() {
   FileDialogRequest request;
   request.filter = "bookdataファイル(*.pgd)|*.pgd";
-  if (!host_.fileDialog(request) || request.fileName.empty()) return;
+  if (!host_.fileDialog(request) || request.fileName.empty()) return false;
   const std::string previous = m_.bookdatafile;
   m_.bookdatafile = request.fileName;
   if (!readBookData()) {
     m_.bookdatafile = previous;
-    return;
+    return false;
   }
   host_.setStatusPanel(1, m_.book.booktitle);
+  return true;
 }
 
 PrintLayout ViewerApp::buildPrintLayout() {
@@ -193,8 +226,11 @@ PrintLayout ViewerApp::buildPrintLayout() {
   if (!m_.curpagefile.empty() && files_.readFile(m_.curpagefile, bytes) == plat::err::kSuccess &&
       ReadImageInfo(bytes, info) == ImageStatus::Ok) {
     p.picturePath = m_.curpagefile;
-    w = info.width * kTwipsPerPixel;
-    h = info.height * kTwipsPerPixel;
+    // As the window shows it: in a fit mode, the size the page is scaled to now.
+    std::int32_t pw = info.width, ph = info.height;
+    FitPicture(reading_.fit, host_.windowMetrics(), pw, ph);
+    w = pw * kTwipsPerPixel;
+    h = ph * kTwipsPerPixel;
   }
   p.pictureWidth = w;
   p.pictureHeight = h;
@@ -236,12 +272,14 @@ void ViewerApp::run(Command command) {
       showPage();
       break;
     }
-    case Command::Open:
-      openBook();
+    case Command::Open: {
+      const bool opened = openBook();
       m_.curpage = 1;
       m_.curpagefile = m_.book.bookcover;
+      if (opened) resumeBook();
       showPage();
       break;
+    }
     case Command::Print: {
       // A missing or unreadable page prints the header above an empty picture.
       PrintLayout layout = buildPrintLayout();
@@ -293,11 +331,83 @@ void ViewerApp::run(Command command) {
     case Command::Homepage:
       shell_.execute("", kHomePageAddress, "", "c:\\");
       break;
+    case Command::FitNatural:
+    case Command::FitWholePage:
+    case Command::FitPageWidth:
+      reading_.fit = command == Command::FitNatural     ? FitMode::Natural
+                     : command == Command::FitWholePage ? FitMode::WholePage
+                                                        : FitMode::PageWidth;
+      host_.showReadingSettings(reading_);
+      showPage();
+      break;
+    case Command::FullScreen:
+      setFullScreen(!fullScreen_);
+      break;
+    case Command::Resume:
+      reading_.resume = !reading_.resume;
+      reading_.lastPages.clear();
+      if (reading_.resume) reading_.rememberPage(m_.bookdatafile, m_.curpage);
+      host_.showReadingSettings(reading_);
+      break;
     case Command::None:
       break;
   }
 }
 
-void ViewerApp::timerTick() { turnedPage(AutoViewTick(m_)); }
+void ViewerApp::setFullScreen(bool on) {
+  if (fullScreen_ == on) return;
+  fullScreen_ = on;
+  host_.setFullScreen(on);
+}
+
+bool ViewerApp::keyDown(int key) {
+  namespace k = ui::key;
+  switch (key) {
+    case k::kPageDown:
+    case k::kSpace: run(Command::GoPage); return true;
+    case k::kPageUp:
+    case k::kBack: run(Command::BackPage); return true;
+    case k::kHome: run(Command::FirstPage); return true;
+    case k::kEnd: run(Command::EndPage); return true;
+    case k::kLeft: host_.scrollPage(-kScrollLineTwips, 0); return true;
+    case k::kRight: host_.scrollPage(kScrollLineTwips, 0); return true;
+    case k::kUp: host_.scrollPage(0, -kScrollLineTwips); return true;
+    case k::kDown: host_.scrollPage(0, kScrollLineTwips); return true;
+    case k::kF11: setFullScreen(!fullScreen_); return true;
+    case k::kEscape:
+      if (!fullScreen_) return false;
+      setFullScreen(false);
+      return true;
+    default: return false;
+  }
+}
+
+void ViewerApp::mouseWheel(int delta) {
+  namespace k = ui::key;
+  wheelRest_ += delta;
+  const int lines = host_.wheelScrollLines();
+  while (wheelRest_ >= k::kWheelNotch || wheelRest_ <= -k::kWheelNotch) {
+    const bool down = wheelRest_ < 0;
+    wheelRest_ += down ? k::kWheelNotch : -k::kWheelNotch;
+    if (lines == 0) continue;  // the reader set the wheel to scroll nothing
+    const std::int32_t step = lines == k::kWheelScrollsPages ? std::max<std::int32_t>(layout_.frameHeight, kScrollLineTwips)
+                                                             : lines * kScrollLineTwips;
+    // At the edge the notch turns the page, and what is left of the wheel's movement goes with it.
+    if (!host_.scrollPage(0, down ? step : -step)) {
+      wheelRest_ = 0;
+      run(down ? Command::GoPage : Command::BackPage);
+      return;
+    }
+  }
+}
+
+void ViewerApp::timerTick() {
+  // A box about a missing page runs its own message loop, which still delivers ticks: until the
+  // reader has closed it they neither turn nor ask again, so only one box is ever open.
+  if (tickRunning_) return;
+  tickRunning_ = true;
+  turnedPage(AutoViewTick(m_));
+  tickRunning_ = false;
+}
 
 }  // namespace viewer

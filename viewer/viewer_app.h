@@ -7,12 +7,16 @@
 #include "platform/sys/services.h"
 #include "viewer/host.h"
 #include "viewer/module1.h"
+#include "viewer/reading.h"
 
 namespace viewer {
 
 enum class Command {
   New, Open, Print, Exit, Bookset, Viewset, GoPage, BackPage, GoTab, BackTab, FirstPage, EndPage,
-  Auto, AutoStop, Bookmark, Markset, Help, Version, Homepage, None
+  Auto, AutoStop, Bookmark, Markset, Help, Version, Homepage,
+  // The reading menu.
+  FitNatural, FitWholePage, FitPageWidth, FullScreen, Resume,
+  None
 };
 
 // The toolbar's button index (1 to 18) to its command; separators give Command::None.
@@ -24,8 +28,9 @@ constexpr int kVersionRevision = 3;
 extern const char* const kHomePageAddress;
 extern const char* const kVersionSoundFile;
 
-// Status and results of the viewer's own file writes.
 constexpr std::int32_t kMinimumOuterWidth = 5028;
+// What an arrow key or one line of the wheel scrolls: a line of print, readable at a glance.
+constexpr std::int32_t kScrollLineTwips = 40 * kTwipsPerPixel;
 
 class ViewerApp {
  public:
@@ -45,6 +50,12 @@ class ViewerApp {
   void queryUnload();
   void run(Command command);
   void timerTick();
+  // A key pressed on the main window (platform/ui/keys.h); true when it was the viewer's.
+  bool keyDown(int key);
+  // The wheel turned over the main window, in the system's units (negative: towards the reader).
+  void mouseWheel(int delta);
+  bool fullScreen() const { return fullScreen_; }
+  const ReadingSettings& reading() const { return reading_; }
 
   void showPage();
   bool fileExists(const std::string& path);
@@ -56,6 +67,7 @@ class ViewerApp {
 
   std::string programFolder();
   std::string optionsPath() { return programFolder() + "\\PaginaV1.ini"; }
+  std::string readingPath() { return programFolder() + "\\" + kReadingProfileName; }
   // The print layout of the current page.
   PrintLayout buildPrintLayout();
 
@@ -63,7 +75,12 @@ class ViewerApp {
   void readOptions();
   void firstRunSetup();
   bool writeOptions();
-  void openBook();
+  // False when no book was read (cancelled, or a file that is not a book).
+  bool openBook();
+  // A book just opened on its cover goes to the page it was left at, when the reader wants that.
+  void resumeBook();
+  void writeReading();
+  void setFullScreen(bool on);
   void turnedPage(bool changed);
   // Asks the host to decode ahead the page the next command will most likely show.
   void readAhead();
@@ -79,9 +96,15 @@ class ViewerApp {
   // The last page step and whether auto view runs: what the reader will most likely do next.
   Command lastStep_ = Command::GoPage;
   bool autoViewOn_ = false;
+  // A tick's page is being shown (and may be waiting on a message box).
+  bool tickRunning_ = false;
   std::string checkedPath_;
   plat::FileStamp checkedStamp_;
   bool checkedOk_ = false;
+  ReadingSettings reading_;
+  bool fullScreen_ = false;
+  int wheelRest_ = 0;  // wheel movement smaller than a notch, kept for the next one
+  PageLayout layout_;  // the last one applied
 };
 
 }  // namespace viewer

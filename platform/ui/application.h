@@ -69,6 +69,8 @@ class Backend {
   virtual void stopTimer(int id) = 0;
 
   virtual Size screenSize() = 0;
+  // Lines one notch of the mouse wheel scrolls (key::kWheelScrollsPages: a screen).
+  virtual int wheelScrollLines() { return 3; }
   // Size of a text drawn in a font; with wrapWidth > 0 the text wraps at that width.
   virtual Size measureText(const Font& font, const std::string& text, int wrapWidth) = 0;
   // Shows the folder browser; true when the user chose a folder.
@@ -104,6 +106,8 @@ class Application {
   std::uint64_t tickCount();
   int startTimer(std::uint32_t milliseconds, std::function<void()> callback);
   void stopTimer(int id);
+
+  int wheelScrollLines() { return backend_->wheelScrollLines(); }
 
   // Shows the main form (in its window state) and runs the loop until it closes.
   void run();

@@ -67,6 +67,7 @@ enum : int {
   kRepaint,
   kBorder,  // label border
   kDock,
+  kFullScreen,
   kCustom = 1000,
 };
 }  // namespace prop

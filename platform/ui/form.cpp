@@ -27,6 +27,12 @@ void Form::setWindowState(WindowState s) {
   notify(prop::kWindowState);
 }
 
+void Form::setFullScreen(bool on) {
+  if (fullScreen_ == on) return;
+  fullScreen_ = on;
+  notify(prop::kFullScreen);
+}
+
 void Form::setBorderIcons(bool systemMenu, bool minimise, bool maximise) {
   systemMenu_ = systemMenu;
   minimiseBox_ = minimise;
@@ -85,9 +91,11 @@ int Form::showModal() {
     if (!backend.waitForEvent(this)) break;
   }
   int result = modalResult_;
-  hide();
+  // The owners are enabled again before the dialog goes: hiding the active window makes the
+  // system activate another one, and a still disabled owner would be passed over for it.
   modal_ = false;
   backend.endModal(*this);
+  hide();
   app_.popModal();
   return result;
 }

@@ -74,6 +74,23 @@ class Form : public Control {
   bool pressEnter();
   bool pressEscape();
 
+  // Without frame, caption and menu over the whole screen; leaving puts the window back in the
+  // place, size and state it had.
+  bool fullScreen() const { return fullScreen_; }
+  void setFullScreen(bool on);
+
+  // A key pressed while the form is active (a system virtual key, platform/ui/keys.h) and the
+  // wheel turned over it, in the system's units. onKeyDown returns true when it took the key, which
+  // then does nothing else; forms without these handlers keep the dialog keys.
+  std::function<bool(int key)> onKeyDown;
+  std::function<void(int delta)> onMouseWheel;
+  bool keyDown(int key) { return onKeyDown && onKeyDown(key); }
+  bool mouseWheel(int delta) {
+    if (!onMouseWheel) return false;
+    onMouseWheel(delta);
+    return true;
+  }
+
   Control* activeControl() const { return activeControl_; }
   void setActiveControl(Control* c) { activeControl_ = c; }
   bool active() const { return active_; }
@@ -108,6 +125,7 @@ class Form : public Control {
   bool maximiseBox_ = true;
   bool systemCloseEnabled_ = true;
   bool modal_ = false;
+  bool fullScreen_ = false;
   bool active_ = false;
   int modalResult_ = mr::kNone;
   Control* activeControl_ = nullptr;

@@ -16,12 +16,22 @@ class MenuItem : public Control {
   const char* kind() const override { return "MenuItem"; }
   bool windowed() const override { return false; }
   bool separator() const { return caption() == "-"; }
+  // A check mark before the caption.
+  bool checked() const { return checked_; }
+  void setChecked(bool on) {
+    if (checked_ == on) return;
+    checked_ = on;
+    notify(prop::kChecked);
+  }
   void click() override {
     if (!separator() && onClick) onClick();
   }
+
+ private:
+  bool checked_ = false;
 };
 
-// The form's menu bar; its children are the top-level menus.
+// The form's menu bar; its children are the top-level menus. Hidden, the form has no menu.
 class MenuBar : public Control {
  public:
   using Control::Control;

@@ -18,21 +18,29 @@ class WindowPlacement : public Control {
   bool windowed() const override { return false; }
   bool live() const { return live_; }
   Rect outer() const { return outer_; }
+  // The outer rectangle the window has when neither maximised nor minimised: while it is, the one
+  // it returns to, which is what a program keeps as its place.
+  Rect normal() const { return normal_; }
   Size client() const { return client_; }
+  // Maximised, or minimised from maximised (it returns maximised).
+  bool maximised() const { return maximised_; }
   void requestOuter(const Rect& r) {
     requested_ = r;
     notify(prop::kPlacement);
   }
   Rect requested() const { return requested_; }
-  void reported(const Rect& outer, const Size& client) {
+  void reported(const Rect& outer, const Size& client, const Rect& normal, bool maximised = false) {
     live_ = true;
+    maximised_ = maximised;
     outer_ = outer;
     client_ = client;
+    normal_ = normal;
   }
 
  private:
   bool live_ = false;
-  Rect outer_, requested_;
+  bool maximised_ = false;
+  Rect outer_, normal_, requested_;
   Size client_;
 };
 

@@ -163,5 +163,18 @@ TEST(BookFile, CoverBesideBookSplitsAtRealSeparatorsOnly) {
   }
 }
 
+TEST(BookFile, ASavedNameWithoutExtensionGetsTheBookExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"D:\\books\\kaze", "D:\\books\\kaze.pgd"},
+      {"D:\\books\\kaze.pgd", "D:\\books\\kaze.pgd"},
+      {"D:\\books\\kaze.txt", "D:\\books\\kaze.txt"},  // the reader's own extension stays
+      {"D:\\v1.0\\kaze", "D:\\v1.0\\kaze.pgd"},          // a dot in a folder is no extension
+      {"D:\\表", "D:\\表.pgd"},                               // its trail byte is 0x5C
+      {"kaze", "kaze.pgd"},
+      {"D:\\books\\", "D:\\books\\"},  // no name to extend
+  };
+  for (auto [typed, saved] : cases) EXPECT_EQ(WithBookExtension(typed), saved) << typed;
+}
+
 }  // namespace
 }  // namespace viewer

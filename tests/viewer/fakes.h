@@ -2,6 +2,7 @@
 // calls, and a scripted main window that keeps what the viewer shows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -137,6 +138,27 @@ class ScriptedHost : public ViewerHost {
     if (app) app->resize();
   }
   void setTimerInterval(std::int32_t ms) override { timer = ms; }
+  // The bars as the layout set them up, moved by the keys and the wheel.
+  bool scrollPage(std::int32_t dx, std::int32_t dy) override {
+    const std::int32_t h = std::clamp(hscroll + dx, 0, layout.hbar.visible ? std::int32_t{layout.hbar.max} : 0);
+    const std::int32_t v = std::clamp(vscroll + dy, 0, layout.vbar.visible ? std::int32_t{layout.vbar.max} : 0);
+    const bool moved = h != hscroll || v != vscroll;
+    hscroll = h;
+    vscroll = v;
+    return moved;
+  }
+  int wheelLines = 3;
+  int wheelScrollLines() override { return wheelLines; }
+  bool maximised = false;
+  bool windowMaximised() override { return maximised; }
+  void setWindowMaximised(bool on) override {
+    maximised = on;
+    events.push_back(on ? "maximised" : "normal");
+  }
+  std::vector<bool> fullScreens;  // each change asked for
+  void setFullScreen(bool on) override { fullScreens.push_back(on); }
+  ReadingSettings shownReading;
+  void showReadingSettings(const ReadingSettings& r) override { shownReading = r; }
   void closeMainWindow() override {
     closed = true;
     if (app) app->queryUnload();

@@ -8,6 +8,7 @@
 #include "platform/ui/headless/scripted_peers.h"
 #include "tests/viewer/bitmap_fixture.h"
 #include "tests/viewer/fakes.h"
+#include "platform/ui/keys.h"
 #include "viewer/forms.h"
 
 namespace viewer {
@@ -105,6 +106,8 @@ TEST_F(Windows, MenusAndToolbarAsDesigned) {
                           "設定", "  ＢＯＯＫ設定", "  オプション",
                           "ページ(&V)", "  次のページ", "  前のページ", "  -", "  進むタブ", "  戻るタブ",
                           "  先頭ページ", "  最終ページ", "  -", "  オートビュー", "  ストップ",
+                          "表示(&D)", "  原寸で表示(&N)", "  ページ全体を表示(&P)", "  ページの幅に合わせる(&W)", "  -",
+                          "  全画面表示(&F)\tF11", "  -", "  前回のページから開く(&R)",
                           "しおり(&BM)", "  しおり挿入", "  しおり設定",
                           "ヘルプ(&H)", "  ヘルプ(&M)", "  バージョン(&A)", "  -", "  ホームページ(&W)"}));
   const auto& buttons = form->toolbar1.buttons();
@@ -303,6 +306,97 @@ TEST_F(Windows, ExitWritesTheProfileWithTheWindowGeometry) {
   EXPECT_TRUE(app.terminated());
   const OptionsFile saved = ParseOptions(files.files["C:\\Program Files\\Pagina\\PaginaV1.ini"]);
   EXPECT_EQ(saved.geometry, (WindowGeometry{6300, 7500, 150, 300}));
+}
+
+TEST_F(Windows, KeysAndWheelOnTheMainWindowScrollAndTurn) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions(kDefaultOptions, kFirstRunGeometry));
+  Book(3, 300, 700);  // taller than the frame: a vertical bar only
+  Start("\"D:\\scan\\book.pgd\"");
+  ASSERT_TRUE(form->vscroll1.visible());
+  EXPECT_TRUE(form->keyDown(ui::key::kDown));
+  EXPECT_EQ(form->vscroll1.value(), kScrollLineTwips);
+  EXPECT_EQ(form->picture2.top(), -Px(kScrollLineTwips));  // the bar's change event moved the picture
+  // Notches down to the end of the bar, then one more turns the page.
+  int notches = 0;
+  while (form->statusBar1.panelText(2) == "1page" && notches < 50) {
+    form->mouseWheel(-ui::key::kWheelNotch);
+    ++notches;
+  }
+  EXPECT_EQ(form->statusBar1.panelText(2), "2page");
+  EXPECT_EQ(notches, (form->vscroll1.max() - kScrollLineTwips + 3 * kScrollLineTwips - 1) / (3 * kScrollLineTwips) + 1);
+  EXPECT_TRUE(form->keyDown(ui::key::kEnd));
+  EXPECT_EQ(form->statusBar1.panelText(2), "3page");
+  EXPECT_TRUE(form->keyDown(ui::key::kHome));
+  EXPECT_EQ(form->statusBar1.panelText(2), "1page");
+  EXPECT_FALSE(form->keyDown(ui::key::kEscape));  // the window's own, outside full screen
+}
+
+TEST_F(Windows, FullScreenHidesTheBarsAndKeepsThePlaceToReturnTo) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions({1, 5, 5, 3}, {6300, 7500, 150, 300}));
+  Book(3);
+  Start("\"D:\\scan\\book.pgd\"");
+  const WindowGeometry before = host->outerGeometry();
+  form->item("mnuFullScreen")->click();
+  EXPECT_TRUE(form->fullScreen());
+  for (ui::Control* bar : std::initializer_list<ui::Control*>{&form->menuBar, &form->toolbar1, &form->statusBar1})
+    EXPECT_FALSE(bar->visible()) << bar->name();
+  EXPECT_EQ(form->picture1.top(), 0);  // the page area starts at the top
+  EXPECT_EQ(host->outerGeometry(), before);
+  EXPECT_TRUE(form->keyDown(ui::key::kEscape));
+  EXPECT_FALSE(form->fullScreen());
+  for (ui::Control* bar : std::initializer_list<ui::Control*>{&form->menuBar, &form->toolbar1, &form->statusBar1})
+    EXPECT_TRUE(bar->visible()) << bar->name();
+  EXPECT_EQ(form->picture1.top(), form->toolbar1.height());
+  form->keyDown(ui::key::kF11);
+  form->item("mnuExit")->click();  // closed in full screen: the place from before is kept
+  EXPECT_EQ(ParseOptions(files.files["C:\\Program Files\\Pagina\\PaginaV1.ini"]).geometry, before);
+}
+
+TEST_F(Windows, TheReadingMenuMarksItsChoices) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions(kDefaultOptions, kFirstRunGeometry));
+  Start("");
+  auto marks = [&] {
+    std::string out;
+    for (const char* name : {"mnuFitNatural", "mnuFitPage", "mnuFitWidth", "mnuResume"})
+      out += form->item(name)->checked() ? '1' : '0';
+    return out;
+  };
+  EXPECT_EQ(marks(), "1000");
+  form->item("mnuFitWidth")->click();
+  form->item("mnuResume")->click();
+  EXPECT_EQ(marks(), "0011");
+  form->item("mnuFitPage")->click();
+  form->item("mnuResume")->click();
+  EXPECT_EQ(marks(), "0100");
+}
+
+TEST_F(Windows, FitWidthScalesThePageToTheFrameAndAResizeRescales) {
+  files.put("C:\\Program Files\\Pagina\\PaginaV1.ini", FormatOptions({1, 5, 5, 3}, {700 * 15, 1000 * 15, 0, 0}));
+  Book(2);
+  for (int p = 1; p <= 2; ++p) files.put("D:\\scan\\p00" + std::to_string(p) + ".bmp", PixelBitmap(1240, 1754));
+  decoder = PixelDecoder(DecodeBmp);
+  Start("\"D:\\scan\\book.pgd\"");
+  EXPECT_EQ(form->picture2.width(), 1240);  // natural size until asked
+  form->item("mnuFitWidth")->click();
+  const int frame = form->picture1.width();
+  EXPECT_EQ(form->picture2.width(), frame - 1);  // a pixel short of the frame: no bar across
+  EXPECT_EQ(form->picture2.height(), (1754 * (frame - 1) * 2 + 1240) / (1240 * 2));
+  EXPECT_FALSE(form->hscroll1.visible());
+  EXPECT_TRUE(form->vscroll1.visible());
+  EXPECT_EQ(frame, form->clientWidth() - form->vscroll1.width());
+
+  host->setOuterGeometry({700 * 15, 800 * 15, 0, 0});
+  EXPECT_EQ(form->picture2.width(), form->picture1.width() - 1);
+  EXPECT_LT(form->picture2.width(), frame);
+  form->toolbar1.clickButton(6);  // the next page comes at the same width
+  EXPECT_EQ(form->picture2.width(), form->picture1.width() - 1);
+
+  form->item("mnuFitPage")->click();
+  EXPECT_FALSE(form->hscroll1.visible());
+  EXPECT_FALSE(form->vscroll1.visible());
+  EXPECT_LT(form->picture2.height(), form->picture1.height());
+  form->item("mnuFitNatural")->click();
+  EXPECT_EQ(form->picture2.width(), 1240);
 }
 
 }  // namespace

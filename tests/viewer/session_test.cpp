@@ -365,6 +365,34 @@ TEST_F(Session, AutoViewTurnsPagesOnTheClock) {
   }
 }
 
+TEST_F(Session, AutoViewAsksOnceWhileItsMissingPageBoxIsOpen) {
+  StartWithBook(4);
+  files.files.erase("D:\\scan\\p002.bmp");
+  files.files.erase("D:\\scan\\p003.bmp");
+  app.run(Command::Auto);
+  // The box's own message loop keeps the clock running: thirty more ticks while it is open.
+  int ticksInBox = 0;
+  host.boxes.whenShown([&](const testsupport::Box&) {
+    for (int i = 0; i < 30; ++i, ++ticksInBox) app.timerTick();
+  });
+  for (int i = 0; i < 10; ++i) app.timerTick();
+  EXPECT_EQ(ticksInBox, 30);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "ファイルが存在しません。");
+  EXPECT_EQ(m.curpage, 2);
+  EXPECT_EQ(host.panel2, "1page");
+
+  // Closed: the clock goes on from where the box stopped it, and Stop is heard.
+  host.boxes.whenShown(nullptr);
+  for (int i = 0; i < 9; ++i) app.timerTick();
+  EXPECT_EQ(host.boxes.size(), 1u);
+  app.timerTick();
+  EXPECT_EQ(host.boxes.size(), 2u);  // page 3 is missing too
+  EXPECT_EQ(m.curpage, 3);
+  app.run(Command::AutoStop);
+  EXPECT_EQ(host.timer, 0);
+}
+
 TEST_F(Session, OpenCommandAndItsSilentFailures) {
   StartWithBook(3);
   app.run(Command::EndPage);
@@ -517,13 +545,13 @@ TEST_F(Session, NewBookCarriesTheOpenBooksBookmarks) {
 
 TEST_F(Session, BrowseButtonsAndEnterChain) {
   StartWithBook(3);
-  host.fileAnswers = {"D:\\c\\k001.jpg", "D:\\c\\k.pgd", "", ""};
+  host.fileAnswers = {"D:\\c\\k001.jpg", "D:\\c\\k", "", ""};
   host.onBookData = [&](BookDataDialog& d) {
     d.cmdref1();
     EXPECT_EQ(d.txtbookcover, "D:\\c\\k001.jpg");
     EXPECT_EQ(d.focus(), "Txtbookdata");
     EXPECT_EQ(d.preview, "D:\\scan\\p001.bmp");  // not refreshed by browsing
-    d.cmdref2();
+    d.cmdref2();  // a name typed without extension
     EXPECT_EQ(d.txtbookdata, "D:\\c\\k.pgd");
     EXPECT_EQ(d.focus(), "Cmdok");
     d.txtbookcover = d.txtbookdata = "x";

@@ -29,6 +29,10 @@ class MenuBarPeer : public ControlPeer, public FormPart {
   }
   void update(int property) override {
     if (property == prop::kMenuItems || property == prop::kCaption) build();
+    if (property == prop::kVisible && form_ && form_->hwnd()) {
+      SetMenu(form_->hwnd(), bar_.visible() ? menu_ : nullptr);
+      DrawMenuBar(form_->hwnd());
+    }
   }
   bool formMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     if (message != WM_COMMAND || lParam != 0 || HIWORD(wParam) != 0) return false;
@@ -52,14 +56,17 @@ class MenuBarPeer : public ControlPeer, public FormPart {
         if (item->separator()) {
           AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
         } else {
-          AppendMenuW(popup, MF_STRING, id, wide(item->caption()).c_str());
+          AppendMenuW(popup, MF_STRING | (item->checked() ? MF_CHECKED : MF_UNCHECKED), id,
+                      wide(item->caption()).c_str());
           items_[id++] = item;
         }
       }
       AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), wide(top->caption()).c_str());
     }
-    SetMenu(form_->hwnd(), menu_);
-    DrawMenuBar(form_->hwnd());
+    if (bar_.visible()) {
+      SetMenu(form_->hwnd(), menu_);
+      DrawMenuBar(form_->hwnd());
+    }
     if (old) DestroyMenu(old);
   }
 
@@ -70,12 +77,12 @@ class MenuBarPeer : public ControlPeer, public FormPart {
   std::map<UINT, MenuItem*> items_;
 };
 
-// Menu items are built by their bar; a caption change rebuilds it.
+// Menu items are built by their bar; a caption or check change rebuilds it.
 class MenuItemPeer : public ControlPeer {
  public:
   explicit MenuItemPeer(MenuItem& item) : item_(item) {}
   void update(int property) override {
-    if (property != prop::kCaption) return;
+    if (property != prop::kCaption && property != prop::kChecked) return;
     for (Control* c = item_.parent(); c; c = c->parent())
       if (auto* bar = dynamic_cast<MenuBar*>(c)) {
         if (auto* p = dynamic_cast<MenuBarPeer*>(bar->peer())) p->build();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/win32/peer_kinds.h"
 #include "platform/ui/win32/win32_peers.h"
 
@@ -251,6 +252,12 @@ class Win32Backend : public Backend {
     else gApplicationWindow = CreateApplicationWindow(text);
   }
 
+  int wheelScrollLines() override {
+    UINT lines = 3;
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) return 3;
+    return lines == WHEEL_PAGESCROLL ? key::kWheelScrollsPages : static_cast<int>(lines);
+  }
+
   Size screenSize() override { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
   Size measureText(const Font& font, const std::string& text, int wrapWidth) override {
@@ -297,9 +304,15 @@ class Win32Backend : public Backend {
 
   void dispatch(MSG& msg) {
     if (msg.message == kWake && !msg.hwnd) return;
-    // Tab, arrow keys, Enter and access keys work in every form as in a dialog.
     if (msg.hwnd) {
       HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+      // A form that handles keys or the wheel itself hears them before the dialog manager would
+      // take the arrows, Space or Escape for its own.
+      if (FormPeer* form = PeerOfFormWindow(root)) {
+        if (msg.message == WM_KEYDOWN && form->form().keyDown(static_cast<int>(msg.wParam))) return;
+        if (msg.message == WM_MOUSEWHEEL && form->form().mouseWheel(GET_WHEEL_DELTA_WPARAM(msg.wParam))) return;
+      }
+      // Tab, arrow keys, Enter and access keys work in every form as in a dialog.
       if (IsFormWindow(root) && IsDialogMessageW(root, &msg)) return;
     }
     TranslateMessage(&msg);

@@ -111,6 +111,10 @@ bool IsFormWindow(HWND hwnd) {
   return hwnd && GetClassNameW(hwnd, cls, 32) && wcscmp(cls, kFormClass) == 0;
 }
 
+FormPeer* PeerOfFormWindow(HWND hwnd) {
+  return IsFormWindow(hwnd) ? reinterpret_cast<FormPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)) : nullptr;
+}
+
 ChildPeer* PeerOfWindow(HWND hwnd) {
   return hwnd ? static_cast<ChildPeer*>(GetPropW(hwnd, kPeerProperty)) : nullptr;
 }
@@ -343,11 +347,37 @@ void FormPeer::update(int property) {
         if (HMENU menu = GetSystemMenu(hwnd_, FALSE)) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
       }
       break;
+    case prop::kFullScreen: applyFullScreen(); break;
     case prop::kWindowState:
       if (form_.visible())
         ShowWindow(hwnd_, form_.windowState() == WindowState::Maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
       break;
     default: break;
+  }
+}
+
+void FormPeer::applyFullScreen() {
+  if (form_.fullScreen() == inFullScreen_) return;
+  inFullScreen_ = form_.fullScreen();
+  if (inFullScreen_) {
+    normalPlacement_.length = sizeof normalPlacement_;
+    GetWindowPlacement(hwnd_, &normalPlacement_);
+    // A maximised window keeps its maximised size against a new one: restored first, it takes the
+    // screen's; the placement kept above maximises it again on the way back.
+    if (IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    normalStyle_ = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &mi);
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, normalStyle_ & ~static_cast<LONG_PTR>(WS_CAPTION | WS_THICKFRAME));
+    const RECT& m = mi.rcMonitor;
+    SetWindowPos(hwnd_, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                 SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+  } else {
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, normalStyle_);
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    // The placement holds the normal rectangle and whether the window was maximised.
+    SetWindowPlacement(hwnd_, &normalPlacement_);
   }
 }
 

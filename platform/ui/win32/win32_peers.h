@@ -119,6 +119,7 @@ class FormPeer : public ControlPeer {
   void applyBounds();
   bool routeCommand(WPARAM wParam, LPARAM lParam);
   void reportSize();
+  void applyFullScreen();
   Form& form_;
   HWND hwnd_ = nullptr;
   HBRUSH brush_ = nullptr;
@@ -126,6 +127,10 @@ class FormPeer : public ControlPeer {
   bool placed_ = false;  // the outer rectangle was set by placeOuter
   int sizeReports_ = 0;
   Control* pressed_ = nullptr;  // the label under the left button while it is down
+  // The window as it was before full screen.
+  WINDOWPLACEMENT normalPlacement_{};
+  LONG_PTR normalStyle_ = 0;
+  bool inFullScreen_ = false;
   std::vector<FormPart*> parts_;
 };
 
@@ -136,6 +141,8 @@ HWND ApplicationWindow();
 
 // True for the top-level window of a form of this backend.
 bool IsFormWindow(HWND hwnd);
+// The peer of a form's top-level window, or nullptr for any other window.
+FormPeer* PeerOfFormWindow(HWND hwnd);
 
 // The peer behind a window handle of this backend (a child window of a form), or nullptr.
 ChildPeer* PeerOfWindow(HWND hwnd);

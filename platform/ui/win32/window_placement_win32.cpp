@@ -31,12 +31,27 @@ class WindowPlacementPeer : public ControlPeer, public FormPart {
 
  private:
   void report() {
+    const HWND hwnd = form_->hwnd();
     RECT outer{}, client{};
-    GetWindowRect(form_->hwnd(), &outer);
-    GetClientRect(form_->hwnd(), &client);
-    p_.reported(Rect{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top},
-                Size{client.right, client.bottom});
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    RECT normal = outer;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    bool maximised = IsZoomed(hwnd) != FALSE;
+    if ((IsZoomed(hwnd) || IsIconic(hwnd)) && GetWindowPlacement(hwnd, &wp)) {
+      if (IsIconic(hwnd)) maximised = (wp.flags & WPF_RESTORETOMAXIMIZED) != 0;
+      // The normal position is kept in work-area coordinates: moved by the work area's offset
+      // on its monitor (a task bar at the top or left) to be a screen position like the others.
+      normal = wp.rcNormalPosition;
+      MONITORINFO mi{};
+      mi.cbSize = sizeof mi;
+      if (GetMonitorInfoW(MonitorFromRect(&normal, MONITOR_DEFAULTTONEAREST), &mi))
+        OffsetRect(&normal, mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top);
+    }
+    p_.reported(RectOf(outer), Size{client.right, client.bottom}, RectOf(normal), maximised);
   }
+  static Rect RectOf(const RECT& r) { return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
   WindowPlacement& p_;
   FormPeer* form_;
 };

@@ -8,6 +8,8 @@
 //   window_probe rect TITLE [CLASS]  prints the window's outer rectangle and its client area's
 //     origin and size on the screen: "left top width height clientLeft clientTop clientWidth
 //     clientHeight"; with CLASS, the same of its first child window of that class.
+//   window_probe bars TITLE  prints one line per scroll bar control of the window: "H" or "V", 1 when
+//     it is visible (0 when hidden), and its position.
 //   window_probe move TITLE LEFT TOP WIDTH HEIGHT  moves the window without waiting for it (a
 //     resize may open a message box in the program).
 // TITLE is the exact caption of a visible top-level window.
@@ -50,9 +52,10 @@ int main() {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   const std::wstring verb = argv && argc >= 3 ? argv[1] : L"";
   if (!((verb == L"panels" && argc == 3) || (verb == L"toolbar" && argc == 4) ||
-        (verb == L"rect" && (argc == 3 || argc == 4)) || (verb == L"move" && argc == 7))) {
+        (verb == L"rect" && (argc == 3 || argc == 4)) || (verb == L"move" && argc == 7) ||
+        (verb == L"bars" && argc == 3))) {
     write(L"usage: window_probe panels TITLE | window_probe toolbar TITLE INDEX | window_probe rect TITLE [CLASS] | "
-          L"window_probe move TITLE LEFT TOP WIDTH HEIGHT");
+          L"window_probe move TITLE LEFT TOP WIDTH HEIGHT | window_probe bars TITLE");
     return 2;
   }
   gTitlePart = argv[2];
@@ -63,6 +66,20 @@ int main() {
     if (!ok) write(L"no visible window of that title");
     LocalFree(argv);
     return ok ? 0 : 1;
+  }
+  if (verb == L"bars") {
+    if (!gTop) {
+      write(L"no visible window of that title");
+      return 1;
+    }
+    for (HWND bar = FindWindowExW(gTop, nullptr, L"SCROLLBAR", nullptr); bar;
+         bar = FindWindowExW(gTop, bar, L"SCROLLBAR", nullptr)) {
+      const bool vertical = (GetWindowLongW(bar, GWL_STYLE) & SBS_VERT) != 0;
+      write(std::wstring(vertical ? L"V " : L"H ") + (IsWindowVisible(bar) ? L"1 " : L"0 ") +
+            std::to_wstring(GetScrollPos(bar, SB_CTL)));
+    }
+    LocalFree(argv);
+    return 0;
   }
   if (verb == L"rect") {
     RECT outer{}, client{};

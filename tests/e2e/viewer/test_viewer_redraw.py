@@ -9,7 +9,7 @@ import subprocess
 import time
 
 import pagina_e2e
-from test_viewer_windows import place_viewer, probe, rect, wait_panels, xdotool
+from test_viewer_windows import place_viewer, probe, rect, wait_panels, write_book, xdotool
 
 EXE = os.environ.get('PAGINA_VIEWER_EXE')
 PROBE = os.environ.get('PAGINA_WINDOW_PROBE')
@@ -30,9 +30,7 @@ def make_book(folder):
                         '-fill', '#202020', '-annotate', '+40+90', f'Page {n}', '-fill', 'none', '-stroke', '#c03020',
                         '-strokewidth', '6', '-draw', f'rectangle 3,3 {w - 4},{h - 4}',
                         os.path.join(folder, f'r{n:03d}.bmp')], check=True)
-    path = os.path.join(folder, 'book.pgd')
-    pagina_e2e.put(path, pagina_e2e.book_data(TITLE, os.path.join(folder, 'r001.bmp'), len(SIZES)))
-    return path
+    return write_book(folder, TITLE, len(SIZES), 'r001.bmp')
 
 
 def start(s, book, left, top, width, height):

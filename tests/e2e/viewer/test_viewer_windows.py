@@ -41,6 +41,14 @@ def make_book(folder, allpage=6):
     return path
 
 
+def write_book(folder, title, allpage, cover_name):
+    """book.pgd in `folder`: the title, the page count, the cover of that name in the folder and ten
+    empty bookmarks; its path."""
+    path = os.path.join(folder, 'book.pgd')
+    pagina_e2e.put(path, pagina_e2e.book_data(title, os.path.join(folder, cover_name), allpage))
+    return path
+
+
 def probe(s, *args):
     with tempfile.TemporaryFile() as out:
         try:

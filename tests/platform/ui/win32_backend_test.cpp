@@ -173,6 +173,7 @@ TEST(Win32Backend, ModalLoopEndsOnARealClickAfterTheCloseQuery) {
   EXPECT_EQ(queries, 2);
   EXPECT_FALSE(IsWindowVisible(FormHandle(dialog)));
   EXPECT_TRUE(IsWindowEnabled(FormHandle(owner))) << "the owner is enabled again after the modal loop";
+  EXPECT_EQ(GetActiveWindow(), FormHandle(owner)) << "the owner is active again, so keys reach it";
 }
 
 // Another thread or process (a test driver, the task list) may send rather than post: the message

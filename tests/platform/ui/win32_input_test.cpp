@@ -18,6 +18,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/status_bar.h"
@@ -139,6 +140,78 @@ TEST(Win32Input, EnterEscapeAndTabGoThroughTheDialogManager) {
   PostKey(Handle(d.edit), VK_TAB);
   Pump(app);
   EXPECT_EQ(GetFocus(), Handle(d.second)) << "Tab moves to the next control";
+}
+
+TEST(Win32Input, AFormsOwnKeysAndWheelComeBeforeTheDialogManager) {
+  ui::Application app(ui::win32::CreateBackend());
+  Dialog d(app);
+  app.createForm(d);
+  d.show();
+  int cancels = 0;
+  d.cancel.onClick = [&] { ++cancels; };
+  std::vector<int> keys, wheel;
+  d.onKeyDown = [&](int key) {
+    keys.push_back(key);
+    return key != VK_ESCAPE;  // the form leaves Escape to the dialog manager
+  };
+  d.onMouseWheel = [&](int delta) { wheel.push_back(delta); };
+  SetFocus(Handle(d.cancel));
+  // Space on a focused button would press it, and the arrows move the focus, in a dialog.
+  for (UINT vk : {VK_SPACE, VK_DOWN, VK_NEXT}) PostKey(Handle(d.cancel), vk);
+  PostMessageW(Handle(d.cancel), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-ui::key::kWheelNotch)), 0);
+  Pump(app);
+  EXPECT_EQ(keys, (std::vector<int>{ui::key::kSpace, ui::key::kDown, ui::key::kPageDown}));
+  EXPECT_EQ(wheel, std::vector<int>{-ui::key::kWheelNotch});
+  EXPECT_EQ(cancels, 0);
+  EXPECT_EQ(GetFocus(), Handle(d.cancel));
+  PostKey(Handle(d.cancel), VK_ESCAPE);
+  Pump(app);
+  EXPECT_EQ(cancels, 1) << "a key the form does not take still reaches the dialog manager";
+}
+
+TEST(Win32Placement, FullScreenCoversTheScreenWithoutMenuAndReturnsAsItWas) {
+  ui::Application app(ui::win32::CreateBackend());
+  ui::Form f(app, "main");
+  ui::MenuBar bar(&f, "bar");
+  ui::MenuItem menu(&bar, "menu");
+  menu.setCaption("表示(&D)");
+  ui::MenuItem item(&menu, "item");
+  item.setCaption("項目");
+  ui::WindowPlacement placement(&f, "placement");
+  f.setClientSize(400, 300);
+  app.createForm(f);
+  placement.requestOuter(ui::Rect{50, 60, 500, 400});
+  f.show();
+  Pump(app);
+  const HWND hwnd = FormHandle(f);
+  RECT before{};
+  GetWindowRect(hwnd, &before);
+  item.setChecked(true);
+  const HMENU m = GetSubMenu(GetMenu(hwnd), 0);
+  EXPECT_TRUE(GetMenuState(m, 0, MF_BYPOSITION) & MF_CHECKED);
+
+  bar.setVisible(false);
+  f.setFullScreen(true);
+  Pump(app);
+  RECT full{}, client{};
+  GetWindowRect(hwnd, &full);
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(GetMenu(hwnd), nullptr);
+  EXPECT_EQ(full.left, 0);
+  EXPECT_EQ(full.top, 0);
+  EXPECT_EQ(client.right, GetSystemMetrics(SM_CXSCREEN)) << "no frame";
+  EXPECT_EQ(client.bottom, GetSystemMetrics(SM_CYSCREEN)) << "no caption, no menu";
+  EXPECT_EQ(f.clientWidth(), client.right) << "the model heard the new size";
+
+  f.setFullScreen(false);
+  bar.setVisible(true);
+  Pump(app);
+  RECT after{};
+  GetWindowRect(hwnd, &after);
+  EXPECT_TRUE(EqualRect(&before, &after));
+  EXPECT_NE(GetMenu(hwnd), nullptr);
+  EXPECT_EQ(placement.outer().left, 50);
+  EXPECT_EQ(placement.outer().width, 500);
 }
 
 TEST(Win32Input, TypedTextAndEnterReachTheTextBox) {
@@ -324,6 +397,20 @@ TEST(Win32Placement, OuterSizeCountsTheMenuAndAPlacedWindowKeepsItsPlace) {
   EXPECT_EQ(outer.right - outer.left, 800) << "showing keeps the size the program set";
   EXPECT_EQ(outer.bottom - outer.top, 600);
   EXPECT_EQ(placed.placement.outer(), (ui::Rect{100, 40, 800, 600}));
+  EXPECT_EQ(placed.placement.normal(), (ui::Rect{100, 40, 800, 600}));
+
+  // Maximised, the window reports the screen's size and still knows the place it returns to.
+  ShowWindow(FormHandle(placed), SW_MAXIMIZE);
+  EXPECT_GT(placed.placement.outer().width, 800);
+  EXPECT_EQ(placed.placement.normal(), (ui::Rect{100, 40, 800, 600}));
+  EXPECT_TRUE(placed.placement.maximised());
+  ShowWindow(FormHandle(placed), SW_MINIMIZE);
+  EXPECT_TRUE(placed.placement.maximised()) << "minimised from maximised, it returns maximised";
+  ShowWindow(FormHandle(placed), SW_RESTORE);
+  ShowWindow(FormHandle(placed), SW_RESTORE);
+  EXPECT_FALSE(placed.placement.maximised());
+  EXPECT_EQ(placed.placement.outer(), (ui::Rect{100, 40, 800, 600}));
+  EXPECT_EQ(placed.placement.normal(), (ui::Rect{100, 40, 800, 600}));
 }
 
 TEST(Win32Placement, DialogsAreCentredOnTheMainWindow) {
