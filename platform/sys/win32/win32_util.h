@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sys/types.h"
+#include "platform/sys/win32/syscalls.h"
 
 namespace plat::win32 {
 
@@ -45,7 +46,7 @@ struct Handle {
   HANDLE h;
   explicit Handle(HANDLE v) : h(v) {}
   ~Handle() {
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    if (h != INVALID_HANDLE_VALUE) sys().CloseHandle(h);
   }
   bool ok() const { return h != INVALID_HANDLE_VALUE; }
   Handle(const Handle&) = delete;
