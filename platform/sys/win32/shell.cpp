@@ -70,12 +70,9 @@ std::string Win32Shell::specialFolder(int csidl) {
   if (FAILED(sys().SHGetSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return std::string();
   wchar_t buf[MAX_PATH] = {};
   BOOL ok = sys().SHGetPathFromIDListW(pidl, buf);
-  // The item list belongs to the shell's allocator.
-  IMalloc* alloc = nullptr;
-  if (SUCCEEDED(SHGetMalloc(&alloc)) && alloc) {
-    alloc->Free(pidl);
-    alloc->Release();
-  }
+  // The item list belongs to the shell's allocator, which is the task allocator: freed without
+  // asking for the allocator, a call that could fail and leave the list behind.
+  sys().CoTaskMemFree(pidl);
   if (!ok) return std::string();
   std::wstring path(buf);
   if (path.size() > 3 && path.back() == L'\\') path.pop_back();
@@ -149,9 +146,9 @@ void Win32Shell::changeNotify(std::int32_t eventId, std::uint32_t flags, const s
   UINT type = flags & SHCNF_TYPE;
   if ((type == SHCNF_PATHA || type == SHCNF_PATHW) && !path.empty()) {
     std::wstring w = wide(path);
-    SHChangeNotify(static_cast<LONG>(eventId), (flags & ~SHCNF_TYPE) | SHCNF_PATHW, w.c_str(), nullptr);
+    sys().SHChangeNotify(static_cast<LONG>(eventId), (flags & ~SHCNF_TYPE) | SHCNF_PATHW, w.c_str(), nullptr);
   } else {
-    SHChangeNotify(static_cast<LONG>(eventId), flags & ~SHCNF_TYPE, nullptr, nullptr);
+    sys().SHChangeNotify(static_cast<LONG>(eventId), flags & ~SHCNF_TYPE, nullptr, nullptr);
   }
 }
 

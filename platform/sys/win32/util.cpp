@@ -49,10 +49,10 @@ bool wideExactly(const std::string& cp932, std::wstring& out) {
 std::string narrowPath(const std::wstring& path) {
   std::string out;
   if (narrowExactly(path, out)) return out;
-  DWORD n = GetShortPathNameW(path.c_str(), nullptr, 0);
+  DWORD n = sys().GetShortPathNameW(path.c_str(), nullptr, 0);
   if (n == 0) return out;
   std::wstring shortPath(n, L'\0');
-  n = GetShortPathNameW(path.c_str(), &shortPath[0], n);
+  n = sys().GetShortPathNameW(path.c_str(), &shortPath[0], n);
   if (n == 0 || n >= shortPath.size()) return out;
   shortPath.resize(n);
   std::string shortOut;

@@ -559,7 +559,37 @@ TEST(SyscallFailures, SimulatedMachineHost) {
        nullptr},
       {"freeSpace", {{S::GetDiskFreeSpaceExW, 1, err::kNotReady}}, nullptr,
        [](Scene& s) { std::uint64_t n = 0; return host::freeSpace(s.host(""), n); }, err::kNotReady, nullptr},
+      // The look-ups answer "not there" when the host cannot tell.
+      {"status of a name", {{S::FindFirstFileW, 1, err::kNotReady}}, oldFile,
+       [](Scene& s) { return host::status(s.host("F.TXT")).exists ? err::kSuccess : kIoDevice; }, kIoDevice,
+       oldKept},
+      {"status of a folder by its path", {{S::GetFileAttributesExW, 1, err::kNotReady}}, nullptr,
+       [](Scene& s) { return host::status(s.host(".")).exists ? err::kSuccess : kIoDevice; }, kIoDevice, nullptr},
+      {"identity: open", {{S::CreateFileW, 1, err::kSharingViolation}}, oldFile,
+       [](Scene& s) { return host::identity(s.host("F.TXT")).present ? err::kSuccess : kIoDevice; }, kIoDevice,
+       oldKept},
+      {"identity: the file's information", {{S::GetFileInformationByHandle, 1, kIoDevice}}, oldFile,
+       [](Scene& s) { return host::identity(s.host("F.TXT")).present ? err::kSuccess : kIoDevice; }, kIoDevice,
+       oldKept},
+      {"listFolder", {{S::FindFirstFileW, 1, err::kNotReady}}, oldFile,
+       [](Scene& s) { return host::listFolder(s.host("")).empty() ? kIoDevice : err::kSuccess; }, kIoDevice,
+       oldKept},
   });
+}
+
+// A path that code page 932 cannot spell, when the system gives no short name for it either,
+// comes back as the nearest spelling rather than as nothing.
+TEST(SyscallFailures, UnspellablePathWithoutAShortName) {
+  Scene scene;
+  const std::wstring path = wide(scene.dir) + L"\\Caf\u00e9";
+  ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+  for (int nth : {1, 2}) {
+    SyscallFaults faults;
+    faults.add(SyscallFault(Syscall::GetShortPathNameW, nth, err::kNotEnoughMemory));
+    EXPECT_EQ(narrowPath(path), scene.at("Caf?")) << nth;
+    EXPECT_EQ(faults.unfired(), "");
+  }
+  EXPECT_EQ(narrowPath(path).find('?'), std::string::npos);
 }
 
 // The table itself: an entry can be replaced and put back, one at a time or all together.

@@ -8,7 +8,7 @@ namespace {
 
 SyscallFaults* active = nullptr;
 
-enum class Fails { LastError, Code, Hresult };
+enum class Fails { LastError, Code, Hresult, Nothing };
 
 // A number or a handle-like pointer as the function's result type.
 template <typename R, typename V>
@@ -22,16 +22,23 @@ struct Wrapper;
 
 template <Syscall C, typename R, typename... A>
 struct Wrapper<C, R(WINAPI*)(A...)> {
+  using Value = std::conditional_t<std::is_void_v<R>, int, R>;
   static inline R(WINAPI* real)(A...) = nullptr;
   static inline Fails fails = Fails::LastError;
-  static inline R failValue{};
+  static inline Value failValue{};
 
   static R WINAPI call(A... args) {
     if (ErrorCode code = active->hit(C)) {
-      switch (fails) {
-        case Fails::LastError: SetLastError(code); return failValue;
-        case Fails::Code: return as<R>(code);
-        case Fails::Hresult: return as<R>(HRESULT_FROM_WIN32(code));
+      if constexpr (std::is_void_v<R>) {
+        return;
+      } else {
+        switch (fails) {
+          case Fails::LastError: SetLastError(code); return failValue;
+          case Fails::Code: return as<R>(code);
+          case Fails::Hresult: return as<R>(HRESULT_FROM_WIN32(code));
+          case Fails::Nothing: break;
+        }
+        return failValue;
       }
     }
     return real(args...);
@@ -43,7 +50,7 @@ void install(Fn& entry, Fails fails, V failValue) {
   using W = Wrapper<C, Fn>;
   W::real = entry;
   W::fails = fails;
-  W::failValue = as<decltype(W::failValue)>(failValue);
+  W::failValue = as<typename W::Value>(failValue);
   entry = &W::call;
 }
 
