@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -15,26 +14,18 @@
 #include "platform/sys/win32/syscalls.h"
 #include "platform/sys/win32/win32_util.h"
 #include "tests/platform/sys/test_machine.h"
+#include "tests/platform/sys_win32/test_data.h"
 #include "tests/platform/sys_win32/syscall_faults.h"
 
 namespace plat::win32::testing {
 namespace {
 
 using plat::testing::TestMachine;
+using plat::testing::testData;
 
 constexpr ErrorCode kStopped = 0xDEAD;  // the run ended at a planned stop
 constexpr ErrorCode kIoDevice = 1117;   // ERROR_IO_DEVICE: a code no natural failure here gives
 constexpr ErrorCode kCancelled = 1223;
-
-// The build's test-data folder as a Windows path (Wine shows the Linux root as drive Z:).
-std::string testData(const std::string& name) {
-  const char* bin = std::getenv("PAGINA_BINARY_DIR");
-  std::string dir = bin ? bin : ".";
-  if (!dir.empty() && dir[0] == '/') dir = "Z:" + dir;
-  for (char& c : dir)
-    if (c == '/') c = '\\';
-  return dir + "\\testdata\\" + name;
-}
 
 // One case's scratch folder and key, read and filled with the real functions.
 struct Scene {
