@@ -3,6 +3,8 @@
 
 #include <objbase.h>
 
+#include "platform/sys/win32/syscalls.h"
+
 namespace plat::win32 {
 
 std::wstring wide(const std::string& cp932) {
@@ -57,6 +59,10 @@ std::string narrowPath(const std::wstring& path) {
   shortPath.resize(n);
   std::string shortOut;
   return narrowExactly(shortPath, shortOut) ? shortOut : out;
+}
+
+Handle::~Handle() {
+  if (h != INVALID_HANDLE_VALUE) sys().CloseHandle(h);
 }
 
 HMODULE systemModule(const wchar_t* name) {

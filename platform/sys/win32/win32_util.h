@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/sys/types.h"
-#include "platform/sys/win32/syscalls.h"
 
 namespace plat::win32 {
 
@@ -45,9 +44,7 @@ inline FileTime fromFiletime(const FILETIME& ft) {
 struct Handle {
   HANDLE h;
   explicit Handle(HANDLE v) : h(v) {}
-  ~Handle() {
-    if (h != INVALID_HANDLE_VALUE) sys().CloseHandle(h);
-  }
+  ~Handle();  // closes through the system-call table
   bool ok() const { return h != INVALID_HANDLE_VALUE; }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;

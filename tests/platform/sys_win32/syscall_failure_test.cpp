@@ -128,11 +128,15 @@ void oldKept(Scene& s) {
 void nothingLeft(Scene& s) { EXPECT_EQ(s.names(), std::set<std::string>{}); }
 
 TEST(SyscallFailures, FilesAndFolders) {
+  const auto find = [](Scene& s) {
+    std::vector<DirEntry> out;
+    return s.sv.files.findFiles(s.at("*"), out);
+  };
   runCases({
       {"findFiles: the search cannot start", {{S::FindFirstFileW, 1, err::kNotReady}}, oldFile,
-       [](Scene& s) { std::vector<DirEntry> out; return s.sv.files.findFiles(s.at("*"), out); }, err::kNotReady, oldKept},
+       find, err::kNotReady, oldKept},
       {"findFiles: the search breaks off", {{S::FindNextFileW, 1, kIoDevice}}, oldFile,
-       [](Scene& s) { std::vector<DirEntry> out; return s.sv.files.findFiles(s.at("*"), out); }, kIoDevice, oldKept},
+       find, kIoDevice, oldKept},
       {"getAttributes", {{S::GetFileAttributesW, 1, err::kNotReady}}, oldFile,
        [](Scene& s) { std::uint32_t a = 0; return s.sv.files.getAttributes(s.at("F.TXT"), a); }, err::kNotReady,
        nullptr},
@@ -180,16 +184,20 @@ TEST(SyscallFailures, FilesAndFolders) {
 }
 
 TEST(SyscallFailures, ReadingAndTimes) {
+  // A failed read leaves the caller's buffer as it was.
+  const auto read = [](Scene& s) {
+    std::string d = "kept";
+    ErrorCode e = s.sv.files.readFile(s.at("F.TXT"), d);
+    EXPECT_EQ(d, "kept");
+    return e;
+  };
   runCases({
       {"readFile: open", {{S::CreateFileW, 1, err::kSharingViolation}}, oldFile,
-       [](Scene& s) { std::string d = "kept"; ErrorCode e = s.sv.files.readFile(s.at("F.TXT"), d); EXPECT_EQ(d, "kept"); return e; },
-       err::kSharingViolation, oldKept},
+       read,        err::kSharingViolation, oldKept},
       {"readFile: size", {{S::GetFileSizeEx, 1, kIoDevice}}, oldFile,
-       [](Scene& s) { std::string d = "kept"; ErrorCode e = s.sv.files.readFile(s.at("F.TXT"), d); EXPECT_EQ(d, "kept"); return e; },
-       kIoDevice, oldKept},
+       read,        kIoDevice, oldKept},
       {"readFile: read", {{S::ReadFile, 1, err::kLockViolation}}, oldFile,
-       [](Scene& s) { std::string d = "kept"; ErrorCode e = s.sv.files.readFile(s.at("F.TXT"), d); EXPECT_EQ(d, "kept"); return e; },
-       err::kLockViolation, oldKept},
+       read,        err::kLockViolation, oldKept},
       {"setLastWriteTime: open", {{S::CreateFileW, 1, err::kSharingViolation}}, oldFile,
        [](Scene& s) { return s.sv.files.setLastWriteTime(s.at("F.TXT"), 0x01D0000000000000ull); },
        err::kSharingViolation, nullptr},
@@ -348,6 +356,10 @@ TEST(SyscallFailures, Registry) {
     ASSERT_EQ(s.sv.registry.writeValue(RegRoot::CurrentUser, s.key, "N", RegValue::string("値")), 0u);
   };
   const auto valueKept = [](Scene& s) { EXPECT_EQ(s.value("N"), "値"); };
+  const auto listSubKeys = [](Scene& s) {
+    std::vector<std::string> n;
+    return s.sv.registry.listSubKeys(RegRoot::CurrentUser, s.sub("T"), n);
+  };
   const auto read = [](Scene& s) {
     RegValue v;
     return s.sv.registry.readValue(RegRoot::CurrentUser, s.key, "N", v);
@@ -403,11 +415,9 @@ TEST(SyscallFailures, Registry) {
          EXPECT_FALSE(s.hasKey("T\\B"));
        }},
       {"listSubKeys: open", {{S::RegOpenKeyExW, 1, err::kAccessDenied}}, tree,
-       [](Scene& s) { std::vector<std::string> n; return s.sv.registry.listSubKeys(RegRoot::CurrentUser, s.sub("T"), n); },
-       err::kAccessDenied, treeKept},
+       listSubKeys,        err::kAccessDenied, treeKept},
       {"listSubKeys: the list", {{S::RegEnumKeyExW, 2, err::kRegistryCorrupt}}, tree,
-       [](Scene& s) { std::vector<std::string> n; return s.sv.registry.listSubKeys(RegRoot::CurrentUser, s.sub("T"), n); },
-       err::kRegistryCorrupt, treeKept},
+       listSubKeys,        err::kRegistryCorrupt, treeKept},
       {"listValues: open", {{S::RegOpenKeyExW, 1, err::kAccessDenied}}, withValue,
        [](Scene& s) { std::vector<std::string> n; return s.sv.registry.listValues(RegRoot::CurrentUser, s.key, n); },
        err::kAccessDenied, valueKept},
