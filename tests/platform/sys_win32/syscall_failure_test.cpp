@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ struct Scene {
     RegValue v;
     return sv.registry.readValue(RegRoot::CurrentUser, key, name, v) == err::kSuccess ? v.data : "<missing>";
   }
-  // Key\A\A1, Key\B, with a value in A1.
+  // T\A\A1 and T\B below the scratch key, with a value in A1.
   void tree() {
     ASSERT_EQ(sv.registry.createKey(RegRoot::CurrentUser, sub("T\\A\\A1")), err::kSuccess);
     ASSERT_EQ(sv.registry.createKey(RegRoot::CurrentUser, sub("T\\B")), err::kSuccess);
@@ -88,7 +89,7 @@ ErrorCode stops(const std::function<ErrorCode()>& run) {
 }
 
 struct Case {
-  const char* what;
+  std::string what;
   std::vector<SyscallFault> faults;
   std::function<void(Scene&)> prepare;   // with the real functions
   std::function<ErrorCode(Scene&)> run;  // under the faults: the code the service reports
@@ -321,7 +322,8 @@ TEST(SyscallFailures, ShellDeletion) {
                             {0xB7, err::kAccessDenied}, {0x10000, err::kAccessDenied}, {kIoDevice, kIoDevice}};
   std::vector<Case> cases;
   for (const Answer& a : answers)
-    cases.push_back({"the shell's answer", {{S::SHFileOperationW, 1, static_cast<ErrorCode>(a.shell)}}, oldFile,
+    cases.push_back({"the shell's answer " + std::to_string(a.shell),
+                     {{S::SHFileOperationW, 1, static_cast<ErrorCode>(a.shell)}}, oldFile,
                      [](Scene& s) { return s.sv.files.shellDelete(s.at("*.TXT")); }, a.code, oldKept});
   cases.push_back({"the read-only sweep cannot search: the deletion goes on", {{S::FindFirstFileW, 1, err::kNotReady}},
                    oldFile, [](Scene& s) { return s.sv.files.shellDelete(s.at("*.TXT")); }, err::kSuccess,
@@ -482,7 +484,8 @@ TEST(SyscallFailures, ShellExecuteAnswers) {
                             {1, 1}};
   std::vector<Case> cases;
   for (const Answer& a : answers)
-    cases.push_back({"the shell's answer", {{S::ShellExecuteW, 1, static_cast<ErrorCode>(a.shell)}}, nullptr,
+    cases.push_back({"the shell's answer " + std::to_string(a.shell),
+                     {{S::ShellExecuteW, 1, static_cast<ErrorCode>(a.shell)}}, nullptr,
                      [](Scene& s) { return s.sv.shell.execute("open", s.at("NONE.TXT"), "", ""); }, a.code, nullptr});
   runCases(cases);
 }
