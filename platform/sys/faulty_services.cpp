@@ -8,18 +8,19 @@ namespace plat {
 namespace {
 
 const char* const kOpNames[] = {
-    "findFiles", "getAttributes", "setAttributes", "createDirectory", "removeDirectory", "deleteFile", "copyFile",
-    "moveFile", "readFile", "writeFile", "stamp", "setLastWriteTime", "freeSpaceExtended", "freeSpaceClusters",
-    "currentDirectory", "setCurrentDirectory", "shellDelete", "lzExpand", "lzExpandedName", "canonicalPath", "deleteStream",
-    "createKey", "keyExists", "readValue", "writeValue", "deleteValue", "deleteKeyTree", "listSubKeys",
-    "listValues", "specialFolder", "createShellLink", "readShellLink", "execute", "changeNotify", "restartDialog",
-    "platformId", "programPath", "windowsDirectory", "systemDirectory", "tempDirectory", "acquireNamedMutex",
-    "releaseNamedMutex", "mapString", "leadByteRanges", "errorMessage", "fileVersion", "callExport", "playSound",
-    "fineTimer", "any file call", "any call",
+#define PAGINA_SERVICE_OP(op, method, ...) #method,
+#include "platform/sys/service_ops.def"
+    "any file call", "any call",
 };
-static_assert(sizeof kOpNames / sizeof kOpNames[0] == static_cast<int>(Op::Any) + 1, "one name per operation");
 
-bool isFileOp(Op op) { return op <= Op::DeleteStream; }
+bool isFileOp(Op op) {
+  switch (op) {
+#define PAGINA_FILE_OP(op, ...) case Op::op:
+#include "platform/sys/service_ops.def"
+      return true;
+    default: return false;
+  }
+}
 
 char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -94,93 +95,23 @@ ErrorCode FaultPlan::hit(Op op, std::initializer_list<const std::string*> paths)
 
 namespace {
 
+// Each wrapper asks the plan, then calls the wrapped service; a failed call returns what the
+// list says for it (e, the planned code, for the calls that return one).
+#define PAGINA_UNPACK(...) __VA_ARGS__
+#define PAGINA_FAULTY_OP(op, method, result, parameters, arguments, paths, failed) \
+  result method parameters override {                                             \
+    if (ErrorCode e = plan_.hit(Op::op, {PAGINA_UNPACK paths})) {                  \
+      (void)e;                                                                     \
+      return failed;                                                               \
+    }                                                                              \
+    return in_.method arguments;                                                   \
+  }
+
 class FaultyFileSystem : public FileSystem {
  public:
   FaultyFileSystem(FileSystem& inner, FaultPlan& plan) : in_(inner), plan_(plan) {}
-  ErrorCode findFiles(const std::string& pattern, std::vector<DirEntry>& out) override {
-    if (ErrorCode e = plan_.hit(Op::FindFiles, {&pattern})) return e;
-    return in_.findFiles(pattern, out);
-  }
-  ErrorCode getAttributes(const std::string& path, std::uint32_t& attributes) override {
-    if (ErrorCode e = plan_.hit(Op::GetAttributes, {&path})) return e;
-    return in_.getAttributes(path, attributes);
-  }
-  ErrorCode setAttributes(const std::string& path, std::uint32_t attributes) override {
-    if (ErrorCode e = plan_.hit(Op::SetAttributes, {&path})) return e;
-    return in_.setAttributes(path, attributes);
-  }
-  ErrorCode createDirectory(const std::string& path) override {
-    if (ErrorCode e = plan_.hit(Op::CreateDirectory, {&path})) return e;
-    return in_.createDirectory(path);
-  }
-  ErrorCode removeDirectory(const std::string& path) override {
-    if (ErrorCode e = plan_.hit(Op::RemoveDirectory, {&path})) return e;
-    return in_.removeDirectory(path);
-  }
-  ErrorCode deleteFile(const std::string& path) override {
-    if (ErrorCode e = plan_.hit(Op::DeleteFile, {&path})) return e;
-    return in_.deleteFile(path);
-  }
-  ErrorCode copyFile(const std::string& source, const std::string& target, bool failIfExists) override {
-    if (ErrorCode e = plan_.hit(Op::CopyFile, {&source, &target})) return e;
-    return in_.copyFile(source, target, failIfExists);
-  }
-  ErrorCode moveFile(const std::string& source, const std::string& target) override {
-    if (ErrorCode e = plan_.hit(Op::MoveFile, {&source, &target})) return e;
-    return in_.moveFile(source, target);
-  }
-  ErrorCode readFile(const std::string& path, std::string& data) override {
-    if (ErrorCode e = plan_.hit(Op::ReadFile, {&path})) return e;
-    return in_.readFile(path, data);
-  }
-  ErrorCode writeFile(const std::string& path, const std::string& data) override {
-    if (ErrorCode e = plan_.hit(Op::WriteFile, {&path})) return e;
-    return in_.writeFile(path, data);
-  }
-  ErrorCode stamp(const std::string& path, FileStamp& out) override {
-    if (ErrorCode e = plan_.hit(Op::Stamp, {&path})) return e;
-    return in_.stamp(path, out);
-  }
-  ErrorCode setLastWriteTime(const std::string& path, FileTime time) override {
-    if (ErrorCode e = plan_.hit(Op::SetLastWriteTime, {&path})) return e;
-    return in_.setLastWriteTime(path, time);
-  }
-  ErrorCode freeSpaceExtended(const std::string& rootPath, std::uint64_t& freeBytes) override {
-    if (ErrorCode e = plan_.hit(Op::FreeSpaceExtended, {&rootPath})) return e;
-    return in_.freeSpaceExtended(rootPath, freeBytes);
-  }
-  ErrorCode freeSpaceClusters(const std::string& rootPath, std::uint64_t& freeBytes) override {
-    if (ErrorCode e = plan_.hit(Op::FreeSpaceClusters, {&rootPath})) return e;
-    return in_.freeSpaceClusters(rootPath, freeBytes);
-  }
-  std::string currentDirectory() override {
-    if (plan_.hit(Op::CurrentDirectory, {})) return {};
-    return in_.currentDirectory();
-  }
-  ErrorCode setCurrentDirectory(const std::string& path) override {
-    if (ErrorCode e = plan_.hit(Op::SetCurrentDirectory, {&path})) return e;
-    return in_.setCurrentDirectory(path);
-  }
-  ErrorCode shellDelete(const std::string& pathOrPattern) override {
-    if (ErrorCode e = plan_.hit(Op::ShellDelete, {&pathOrPattern})) return e;
-    return in_.shellDelete(pathOrPattern);
-  }
-  ErrorCode lzExpand(const std::string& source, const std::string& target) override {
-    if (ErrorCode e = plan_.hit(Op::LzExpand, {&source, &target})) return e;
-    return in_.lzExpand(source, target);
-  }
-  ErrorCode lzExpandedName(const std::string& source, std::string& name) override {
-    if (ErrorCode e = plan_.hit(Op::LzExpandedName, {&source})) return e;
-    return in_.lzExpandedName(source, name);
-  }
-  ErrorCode canonicalPath(const std::string& path, std::string& out) override {
-    if (ErrorCode e = plan_.hit(Op::CanonicalPath, {&path})) return e;
-    return in_.canonicalPath(path, out);
-  }
-  ErrorCode deleteStream(const std::string& path, const std::string& stream) override {
-    if (ErrorCode e = plan_.hit(Op::DeleteStream, {&path})) return e;
-    return in_.deleteStream(path, stream);
-  }
+#define PAGINA_FILE_OP PAGINA_FAULTY_OP
+#include "platform/sys/service_ops.def"
 
  private:
   FileSystem& in_;
@@ -190,39 +121,8 @@ class FaultyFileSystem : public FileSystem {
 class FaultyRegistry : public Registry {
  public:
   FaultyRegistry(Registry& inner, FaultPlan& plan) : in_(inner), plan_(plan) {}
-  ErrorCode createKey(RegRoot root, const std::string& path) override {
-    if (ErrorCode e = plan_.hit(Op::CreateKey, {&path})) return e;
-    return in_.createKey(root, path);
-  }
-  bool keyExists(RegRoot root, const std::string& path) override {
-    if (plan_.hit(Op::KeyExists, {&path})) return false;
-    return in_.keyExists(root, path);
-  }
-  ErrorCode readValue(RegRoot root, const std::string& path, const std::string& name, RegValue& out) override {
-    if (ErrorCode e = plan_.hit(Op::ReadValue, {&path, &name})) return e;
-    return in_.readValue(root, path, name, out);
-  }
-  ErrorCode writeValue(RegRoot root, const std::string& path, const std::string& name,
-                       const RegValue& value) override {
-    if (ErrorCode e = plan_.hit(Op::WriteValue, {&path, &name})) return e;
-    return in_.writeValue(root, path, name, value);
-  }
-  ErrorCode deleteValue(RegRoot root, const std::string& path, const std::string& name) override {
-    if (ErrorCode e = plan_.hit(Op::DeleteValue, {&path, &name})) return e;
-    return in_.deleteValue(root, path, name);
-  }
-  ErrorCode deleteKeyTree(RegRoot root, const std::string& path) override {
-    if (ErrorCode e = plan_.hit(Op::DeleteKeyTree, {&path})) return e;
-    return in_.deleteKeyTree(root, path);
-  }
-  ErrorCode listSubKeys(RegRoot root, const std::string& path, std::vector<std::string>& names) override {
-    if (ErrorCode e = plan_.hit(Op::ListSubKeys, {&path})) return e;
-    return in_.listSubKeys(root, path, names);
-  }
-  ErrorCode listValues(RegRoot root, const std::string& path, std::vector<std::string>& names) override {
-    if (ErrorCode e = plan_.hit(Op::ListValues, {&path})) return e;
-    return in_.listValues(root, path, names);
-  }
+#define PAGINA_REGISTRY_OP PAGINA_FAULTY_OP
+#include "platform/sys/service_ops.def"
 
  private:
   Registry& in_;
@@ -232,31 +132,8 @@ class FaultyRegistry : public Registry {
 class FaultyShell : public Shell {
  public:
   FaultyShell(Shell& inner, FaultPlan& plan) : in_(inner), plan_(plan) {}
-  std::string specialFolder(int csidl) override {
-    if (plan_.hit(Op::SpecialFolder, {})) return {};
-    return in_.specialFolder(csidl);
-  }
-  ErrorCode createShellLink(const std::string& linkPath, const ShellLinkData& link) override {
-    if (ErrorCode e = plan_.hit(Op::CreateShellLink, {&linkPath, &link.target})) return e;
-    return in_.createShellLink(linkPath, link);
-  }
-  ErrorCode readShellLink(const std::string& linkPath, ShellLinkData& link) override {
-    if (ErrorCode e = plan_.hit(Op::ReadShellLink, {&linkPath})) return e;
-    return in_.readShellLink(linkPath, link);
-  }
-  ErrorCode execute(const std::string& verb, const std::string& file, const std::string& parameters,
-                    const std::string& directory) override {
-    if (ErrorCode e = plan_.hit(Op::Execute, {&file, &directory})) return e;
-    return in_.execute(verb, file, parameters, directory);
-  }
-  void changeNotify(std::int32_t eventId, std::uint32_t flags, const std::string& path) override {
-    if (plan_.hit(Op::ChangeNotify, {&path})) return;
-    in_.changeNotify(eventId, flags, path);
-  }
-  int restartDialog() override {
-    if (plan_.hit(Op::RestartDialog, {})) return 0;
-    return in_.restartDialog();
-  }
+#define PAGINA_SHELL_OP PAGINA_FAULTY_OP
+#include "platform/sys/service_ops.def"
 
  private:
   Shell& in_;
@@ -266,50 +143,16 @@ class FaultyShell : public Shell {
 class FaultySystemInfo : public SystemInfo {
  public:
   FaultySystemInfo(SystemInfo& inner, FaultPlan& plan) : in_(inner), plan_(plan) {}
-  std::int32_t platformId() override { return plan_.hit(Op::PlatformId, {}) ? -1 : in_.platformId(); }
-  std::string programPath() override { return plan_.hit(Op::ProgramPath, {}) ? std::string() : in_.programPath(); }
-  std::string windowsDirectory() override {
-    return plan_.hit(Op::WindowsDirectory, {}) ? std::string() : in_.windowsDirectory();
-  }
-  std::string systemDirectory() override {
-    return plan_.hit(Op::SystemDirectory, {}) ? std::string() : in_.systemDirectory();
-  }
-  std::string tempDirectory() override {
-    return plan_.hit(Op::TempDirectory, {}) ? std::string() : in_.tempDirectory();
-  }
-  bool acquireNamedMutex(const std::string& name) override {
-    return !plan_.hit(Op::AcquireNamedMutex, {&name}) && in_.acquireNamedMutex(name);
-  }
-  void releaseNamedMutex() override {
-    if (!plan_.hit(Op::ReleaseNamedMutex, {})) in_.releaseNamedMutex();
-  }
-  bool mapString(const std::string& text, std::uint32_t flags, std::string& out) override {
-    return !plan_.hit(Op::MapString, {&text}) && in_.mapString(text, flags, out);
-  }
-  std::vector<std::pair<std::uint8_t, std::uint8_t>> leadByteRanges() override {
-    if (plan_.hit(Op::LeadByteRanges, {})) return {};
-    return in_.leadByteRanges();
-  }
-  std::string errorMessage(std::int32_t code) override {
-    return plan_.hit(Op::ErrorMessage, {}) ? std::string() : in_.errorMessage(code);
-  }
-  std::string fileVersion(const std::string& path) override {
-    return plan_.hit(Op::FileVersion, {&path}) ? std::string() : in_.fileVersion(path);
-  }
-  LibraryCallStatus callExport(const std::string& libraryPath, const std::string& exportName,
-                               std::int32_t& result) override {
-    if (plan_.hit(Op::CallExport, {&libraryPath, &exportName})) return LibraryCallStatus::LoadFailed;
-    return in_.callExport(libraryPath, exportName, result);
-  }
-  bool playSound(const std::string& path) override {
-    return !plan_.hit(Op::PlaySound, {&path}) && in_.playSound(path);
-  }
-  bool fineTimer(bool on) override { return !plan_.hit(Op::FineTimer, {}) && in_.fineTimer(on); }
+#define PAGINA_SYSTEM_OP PAGINA_FAULTY_OP
+#include "platform/sys/service_ops.def"
 
  private:
   SystemInfo& in_;
   FaultPlan& plan_;
 };
+
+#undef PAGINA_FAULTY_OP
+#undef PAGINA_UNPACK
 
 }  // namespace
 

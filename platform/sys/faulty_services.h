@@ -16,21 +16,12 @@
 
 namespace plat {
 
-// One per service method; AnyFile matches every file-system call, Any every call.
+// One per service method (service_ops.def); AnyFile matches every file-system call, Any every call.
 enum class Op {
-  // FileSystem
-  FindFiles, GetAttributes, SetAttributes, CreateDirectory, RemoveDirectory, DeleteFile, CopyFile, MoveFile,
-  ReadFile, WriteFile, Stamp, SetLastWriteTime, FreeSpaceExtended, FreeSpaceClusters, CurrentDirectory,
-  SetCurrentDirectory, ShellDelete, LzExpand, LzExpandedName, CanonicalPath, DeleteStream,
-  // Registry
-  CreateKey, KeyExists, ReadValue, WriteValue, DeleteValue, DeleteKeyTree, ListSubKeys, ListValues,
-  // Shell
-  SpecialFolder, CreateShellLink, ReadShellLink, Execute, ChangeNotify, RestartDialog,
-  // SystemInfo
-  PlatformId, ProgramPath, WindowsDirectory, SystemDirectory, TempDirectory, AcquireNamedMutex,
-  ReleaseNamedMutex, MapString, LeadByteRanges, ErrorMessage, FileVersion, CallExport, PlaySound, FineTimer,
-  // Wildcards
-  AnyFile, Any,
+#define PAGINA_SERVICE_OP(op, ...) op,
+#include "platform/sys/service_ops.def"
+  AnyFile,
+  Any,
 };
 
 const char* opName(Op op);

@@ -129,6 +129,9 @@ class Shell {
   virtual int restartDialog() = 0;
 };
 
+// Inclusive ranges of byte values (first, last).
+using ByteRanges = std::vector<std::pair<std::uint8_t, std::uint8_t>>;
+
 class SystemInfo {
  public:
   virtual ~SystemInfo() = default;
@@ -146,7 +149,7 @@ class SystemInfo {
   // LCMapString with the system default locale; false when the system mapping fails.
   virtual bool mapString(const std::string& text, std::uint32_t flags, std::string& out) = 0;
   // Lead-byte ranges of the ANSI code page; empty when the system has no double-byte support.
-  virtual std::vector<std::pair<std::uint8_t, std::uint8_t>> leadByteRanges() = 0;
+  virtual ByteRanges leadByteRanges() = 0;
   // The system's message for an error code (may be empty when the system has none).
   virtual std::string errorMessage(std::int32_t code) = 0;
 

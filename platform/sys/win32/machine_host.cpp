@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/sys/posix/host_system.h"
+#include "platform/sys/win32/syscalls.h"
 #include "platform/sys/win32/win32_util.h"
 
 namespace plat::posix::host {
@@ -11,6 +12,7 @@ namespace {
 using win32::fromFiletime;
 using win32::Handle;
 using win32::lastError;
+using win32::sys;
 
 // A full path with "\" only and without "." or ".." parts, which may take the long form.
 bool plainFullPath(const std::wstring& path) {
@@ -55,15 +57,15 @@ Status status(const std::string& path) {
   const std::wstring name = slash == std::wstring::npos ? wide : wide.substr(slash + 1);
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (name.empty() || name == L"." || name == L".." || name.back() == L':') {
-    if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) return out;
+    if (!sys().GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) return out;
   } else {
     // The host's names ignore case, the machine's only ASCII case: an entry counts only under
     // its own spelling, so a look-up under another one goes through the machine's folder index.
     if (name.find_first_of(L"*?") != std::wstring::npos) return out;
     WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW(wide.c_str(), &found);
+    HANDLE h = sys().FindFirstFileW(wide.c_str(), &found);
     if (h == INVALID_HANDLE_VALUE) return out;
-    FindClose(h);
+    sys().FindClose(h);
     if (name != found.cFileName) return out;
     data.dwFileAttributes = found.dwFileAttributes;
     data.nFileSizeHigh = found.nFileSizeHigh;
@@ -80,10 +82,10 @@ Status status(const std::string& path) {
 // The volume and file index play the device and inode.
 Identity identity(const std::string& path) {
   Identity id;
-  Handle h(CreateFileW(widePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                       nullptr));
+  Handle h(sys().CreateFileW(widePath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                             nullptr));
   BY_HANDLE_FILE_INFORMATION info;
-  if (!h.ok() || !GetFileInformationByHandle(h.h, &info)) return id;
+  if (!h.ok() || !sys().GetFileInformationByHandle(h.h, &info)) return id;
   id.present = true;
   id.isDir = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   id.parts[0] = info.dwVolumeSerialNumber;
@@ -98,26 +100,26 @@ Identity identity(const std::string& path) {
 std::vector<std::string> listFolder(const std::string& folder) {
   std::vector<std::string> out;
   WIN32_FIND_DATAW found;
-  HANDLE h = FindFirstFileW((widePath(folder) + L"\\*").c_str(), &found);
+  HANDLE h = sys().FindFirstFileW((widePath(folder) + L"\\*").c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) return out;
   do {
     const std::wstring name = found.cFileName;
     if (name != L"." && name != L"..") out.push_back(utf8Name(found.cFileName));
-  } while (FindNextFileW(h, &found));
-  FindClose(h);
+  } while (sys().FindNextFileW(h, &found));
+  sys().FindClose(h);
   return out;
 }
 
 ErrorCode makeFolder(const std::string& path) {
-  return CreateDirectoryW(widePath(path).c_str(), nullptr) ? err::kSuccess : lastError();
+  return sys().CreateDirectoryW(widePath(path).c_str(), nullptr) ? err::kSuccess : lastError();
 }
 
 ErrorCode removeFolder(const std::string& path) {
-  return RemoveDirectoryW(widePath(path).c_str()) ? err::kSuccess : lastError();
+  return sys().RemoveDirectoryW(widePath(path).c_str()) ? err::kSuccess : lastError();
 }
 
 ErrorCode removeFile(const std::string& path) {
-  return DeleteFileW(widePath(path).c_str()) ? err::kSuccess : lastError();
+  return sys().DeleteFileW(widePath(path).c_str()) ? err::kSuccess : lastError();
 }
 
 ErrorCode replace(const std::string& from, const std::string& to) {
@@ -126,27 +128,27 @@ ErrorCode replace(const std::string& from, const std::string& to) {
     // A change of letter case only: the host may take the target for the source itself and keep
     // the old spelling (Wine does), so the entry goes through a name of its own.
     const std::wstring aside = source + L".case";
-    if (!MoveFileExW(source.c_str(), aside.c_str(), 0)) return lastError();
-    if (MoveFileExW(aside.c_str(), target.c_str(), 0)) return err::kSuccess;
+    if (!sys().MoveFileExW(source.c_str(), aside.c_str(), 0)) return lastError();
+    if (sys().MoveFileExW(aside.c_str(), target.c_str(), 0)) return err::kSuccess;
     const ErrorCode code = lastError();
-    MoveFileExW(aside.c_str(), source.c_str(), 0);
+    sys().MoveFileExW(aside.c_str(), source.c_str(), 0);
     return code;
   }
   // Replacing is for files; the system refuses the flag for a folder.
-  const DWORD attributes = GetFileAttributesW(source.c_str());
+  const DWORD attributes = sys().GetFileAttributesW(source.c_str());
   const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-  return MoveFileExW(source.c_str(), target.c_str(), folder ? 0 : MOVEFILE_REPLACE_EXISTING) ? err::kSuccess
+  return sys().MoveFileExW(source.c_str(), target.c_str(), folder ? 0 : MOVEFILE_REPLACE_EXISTING) ? err::kSuccess
                                                                                              : lastError();
 }
 
 ErrorCode readFile(const std::string& path, std::string& data) {
-  Handle h(CreateFileW(widePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle h(sys().CreateFileW(widePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.ok()) return lastError();
   data.clear();
   char buf[65536];
   DWORD n = 0;
-  while (ReadFile(h.h, buf, sizeof buf, &n, nullptr)) {
+  while (sys().ReadFile(h.h, buf, sizeof buf, &n, nullptr)) {
     if (n == 0) return err::kSuccess;
     data.append(buf, n);
   }
@@ -154,28 +156,28 @@ ErrorCode readFile(const std::string& path, std::string& data) {
 }
 
 ErrorCode writeFile(const std::string& path, const std::string& data, bool flush) {
-  Handle h(CreateFileW(widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr));
+  Handle h(sys().CreateFileW(widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                             nullptr));
   if (!h.ok()) return lastError();
   std::size_t done = 0;
   while (done < data.size()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 20));
     DWORD n = 0;
-    if (!WriteFile(h.h, data.data() + done, chunk, &n, nullptr)) return lastError();
+    if (!sys().WriteFile(h.h, data.data() + done, chunk, &n, nullptr)) return lastError();
     done += n;
   }
-  if (flush && !FlushFileBuffers(h.h)) return lastError();
+  if (flush && !sys().FlushFileBuffers(h.h)) return lastError();
   return err::kSuccess;
 }
 
 ErrorCode setWriteTime(const std::string& path, FileTime time) {
-  Handle h(CreateFileW(widePath(path).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  Handle h(sys().CreateFileW(widePath(path).c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!h.ok()) return lastError();
   FILETIME ft;
   ft.dwLowDateTime = static_cast<DWORD>(time);
   ft.dwHighDateTime = static_cast<DWORD>(time >> 32);
-  return SetFileTime(h.h, nullptr, nullptr, &ft) ? err::kSuccess : lastError();
+  return sys().SetFileTime(h.h, nullptr, nullptr, &ft) ? err::kSuccess : lastError();
 }
 
 // A rename is kept in the file system's own journal; there is no folder to flush.
@@ -183,7 +185,7 @@ void syncFolder(const std::string&) {}
 
 ErrorCode freeSpace(const std::string& path, std::uint64_t& freeBytes) {
   ULARGE_INTEGER available;
-  if (!GetDiskFreeSpaceExW((widePath(path) + L"\\").c_str(), &available, nullptr, nullptr)) return lastError();
+  if (!sys().GetDiskFreeSpaceExW((widePath(path) + L"\\").c_str(), &available, nullptr, nullptr)) return lastError();
   freeBytes = available.QuadPart;
   return err::kSuccess;
 }

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "platform/sys/win32/syscalls.h"
 #include "platform/sys/win32/win32_services.h"
 #include "platform/sys/win32/win32_util.h"
 
@@ -11,6 +12,7 @@ namespace plat {
 
 using win32::fromHresult;
 using win32::narrow;
+using win32::sys;
 using win32::wide;
 
 namespace {
@@ -50,13 +52,13 @@ using RestartDialogFn = int(WINAPI*)(HWND, LPCWSTR, DWORD);
 // The show command stored in a link file's header (76 bytes, the command at offset 60), or 0.
 // Wine's link object saves it but reports SW_SHOWNORMAL after loading, so it is read here.
 int headerShowCommand(const std::wstring& path) {
-  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE f = sys().CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return 0;
   unsigned char h[0x4C] = {};
   DWORD got = 0;
-  BOOL ok = ReadFile(f, h, sizeof h, &got, nullptr);
-  CloseHandle(f);
+  BOOL ok = sys().ReadFile(f, h, sizeof h, &got, nullptr);
+  sys().CloseHandle(f);
   if (!ok || got != sizeof h || h[0] != 0x4C || h[1] || h[2] || h[3]) return 0;
   return static_cast<int>(h[60] | (h[61] << 8) | (h[62] << 16) | (static_cast<unsigned>(h[63]) << 24));
 }
@@ -65,15 +67,12 @@ int headerShowCommand(const std::wstring& path) {
 
 std::string Win32Shell::specialFolder(int csidl) {
   LPITEMIDLIST pidl = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return std::string();
+  if (FAILED(sys().SHGetSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return std::string();
   wchar_t buf[MAX_PATH] = {};
-  BOOL ok = SHGetPathFromIDListW(pidl, buf);
-  // The item list belongs to the shell's allocator.
-  IMalloc* alloc = nullptr;
-  if (SUCCEEDED(SHGetMalloc(&alloc)) && alloc) {
-    alloc->Free(pidl);
-    alloc->Release();
-  }
+  BOOL ok = sys().SHGetPathFromIDListW(pidl, buf);
+  // The item list belongs to the shell's allocator, which is the task allocator: freed without
+  // asking for the allocator, a call that could fail and leave the list behind.
+  sys().CoTaskMemFree(pidl);
   if (!ok) return std::string();
   std::wstring path(buf);
   if (path.size() > 3 && path.back() == L'\\') path.pop_back();
@@ -83,8 +82,8 @@ std::string Win32Shell::specialFolder(int csidl) {
 ErrorCode Win32Shell::createShellLink(const std::string& linkPath, const ShellLinkData& link) {
   win32::ensureCom();
   Com<IShellLinkW> sl;
-  HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&sl.p));
+  HRESULT hr = sys().CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                      reinterpret_cast<void**>(&sl.p));
   if (FAILED(hr)) return fromHresult(hr);
   sl->SetPath(wide(link.target).c_str());
   sl->SetArguments(wide(link.arguments).c_str());
@@ -102,8 +101,8 @@ ErrorCode Win32Shell::createShellLink(const std::string& linkPath, const ShellLi
 ErrorCode Win32Shell::readShellLink(const std::string& linkPath, ShellLinkData& link) {
   win32::ensureCom();
   Com<IShellLinkW> sl;
-  HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&sl.p));
+  HRESULT hr = sys().CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                      reinterpret_cast<void**>(&sl.p));
   if (FAILED(hr)) return fromHresult(hr);
   Com<IPersistFile> pf;
   hr = sl->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pf.p));
@@ -136,8 +135,8 @@ ErrorCode Win32Shell::readShellLink(const std::string& linkPath, ShellLinkData& 
 ErrorCode Win32Shell::execute(const std::string& verb, const std::string& file, const std::string& parameters,
                               const std::string& directory) {
   std::wstring v = wide(verb), f = wide(file), p = wide(parameters), d = wide(directory);
-  HINSTANCE h = ShellExecuteW(nullptr, v.empty() ? nullptr : v.c_str(), f.c_str(), p.empty() ? nullptr : p.c_str(),
-                              d.empty() ? nullptr : d.c_str(), SW_SHOWNORMAL);
+  HINSTANCE h = sys().ShellExecuteW(nullptr, v.empty() ? nullptr : v.c_str(), f.c_str(),
+                                    p.empty() ? nullptr : p.c_str(), d.empty() ? nullptr : d.c_str(), SW_SHOWNORMAL);
   INT_PTR code = reinterpret_cast<INT_PTR>(h);
   return code > 32 ? err::kSuccess : fromShellExecute(code);
 }
@@ -147,9 +146,9 @@ void Win32Shell::changeNotify(std::int32_t eventId, std::uint32_t flags, const s
   UINT type = flags & SHCNF_TYPE;
   if ((type == SHCNF_PATHA || type == SHCNF_PATHW) && !path.empty()) {
     std::wstring w = wide(path);
-    SHChangeNotify(static_cast<LONG>(eventId), (flags & ~SHCNF_TYPE) | SHCNF_PATHW, w.c_str(), nullptr);
+    sys().SHChangeNotify(static_cast<LONG>(eventId), (flags & ~SHCNF_TYPE) | SHCNF_PATHW, w.c_str(), nullptr);
   } else {
-    SHChangeNotify(static_cast<LONG>(eventId), flags & ~SHCNF_TYPE, nullptr, nullptr);
+    sys().SHChangeNotify(static_cast<LONG>(eventId), flags & ~SHCNF_TYPE, nullptr, nullptr);
   }
 }
 

@@ -2,12 +2,14 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include "platform/sys/win32/syscalls.h"
 #include "platform/sys/win32/win32_services.h"
 #include "platform/sys/win32/win32_util.h"
 
 namespace plat {
 
 using win32::narrow;
+using win32::sys;
 using win32::wide;
 
 namespace {
@@ -71,14 +73,14 @@ bool Win32SystemInfo::acquireNamedMutex(const std::string& name) {
   std::wstring w = wide(name);
   HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, w.c_str());
   if (other) {  // held by another instance, or already by this one
-    CloseHandle(other);
+    sys().CloseHandle(other);
     return false;
   }
   releaseNamedMutex();  // one guard per process
   HANDLE h = CreateMutexW(nullptr, TRUE, w.c_str());
   if (!h) return false;
   if (GetLastError() == ERROR_ALREADY_EXISTS) {  // another instance won the race
-    CloseHandle(h);
+    sys().CloseHandle(h);
     return false;
   }
   mutex_ = h;
@@ -88,7 +90,7 @@ bool Win32SystemInfo::acquireNamedMutex(const std::string& name) {
 void Win32SystemInfo::releaseNamedMutex() {
   if (!mutex_) return;
   ReleaseMutex(static_cast<HANDLE>(mutex_));
-  CloseHandle(static_cast<HANDLE>(mutex_));
+  sys().CloseHandle(static_cast<HANDLE>(mutex_));
   mutex_ = nullptr;
 }
 
@@ -135,15 +137,15 @@ std::string Win32SystemInfo::errorMessage(std::int32_t code) {
 std::string Win32SystemInfo::fileVersion(const std::string& path) {
   std::wstring w = wide(path);
   DWORD ignored = 0;
-  DWORD size = GetFileVersionInfoSizeW(w.c_str(), &ignored);
+  DWORD size = sys().GetFileVersionInfoSizeW(w.c_str(), &ignored);
   if (size == 0) return std::string();
   std::vector<BYTE> block(size);
-  if (!GetFileVersionInfoW(w.c_str(), 0, size, block.data())) return std::string();
+  if (!sys().GetFileVersionInfoW(w.c_str(), 0, size, block.data())) return std::string();
   wchar_t* value = nullptr;
   UINT len = 0;
-  if (!VerQueryValueW(block.data(), L"\\StringFileInfo\\041103a4\\FileVersion", reinterpret_cast<void**>(&value),
-                      &len) ||
-      !value || len == 0)
+  if (!sys().VerQueryValueW(block.data(), L"\\StringFileInfo\\041103a4\\FileVersion", reinterpret_cast<void**>(&value),
+                            &len) ||
+            !value || len == 0)
     return std::string();
   std::wstring v(value, len);
   while (!v.empty() && v.back() == L'\0') v.pop_back();
@@ -171,7 +173,7 @@ bool Win32SystemInfo::playSound(const std::string& path) {
   if (!fn) return false;
   // Played asynchronously, the call cannot tell a missing file; ask first.
   std::wstring w = wide(path);
-  DWORD a = GetFileAttributesW(w.c_str());
+  DWORD a = sys().GetFileAttributesW(w.c_str());
   if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
   return fn(w.c_str(), SND_ASYNC | SND_NODEFAULT) != FALSE;
 }

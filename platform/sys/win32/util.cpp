@@ -3,6 +3,8 @@
 
 #include <objbase.h>
 
+#include "platform/sys/win32/syscalls.h"
+
 namespace plat::win32 {
 
 std::wstring wide(const std::string& cp932) {
@@ -49,14 +51,18 @@ bool wideExactly(const std::string& cp932, std::wstring& out) {
 std::string narrowPath(const std::wstring& path) {
   std::string out;
   if (narrowExactly(path, out)) return out;
-  DWORD n = GetShortPathNameW(path.c_str(), nullptr, 0);
+  DWORD n = sys().GetShortPathNameW(path.c_str(), nullptr, 0);
   if (n == 0) return out;
   std::wstring shortPath(n, L'\0');
-  n = GetShortPathNameW(path.c_str(), &shortPath[0], n);
+  n = sys().GetShortPathNameW(path.c_str(), &shortPath[0], n);
   if (n == 0 || n >= shortPath.size()) return out;
   shortPath.resize(n);
   std::string shortOut;
   return narrowExactly(shortPath, shortOut) ? shortOut : out;
+}
+
+Handle::~Handle() {
+  if (h != INVALID_HANDLE_VALUE) sys().CloseHandle(h);
 }
 
 HMODULE systemModule(const wchar_t* name) {

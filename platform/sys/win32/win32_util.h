@@ -44,9 +44,7 @@ inline FileTime fromFiletime(const FILETIME& ft) {
 struct Handle {
   HANDLE h;
   explicit Handle(HANDLE v) : h(v) {}
-  ~Handle() {
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
+  ~Handle();  // closes through the system-call table
   bool ok() const { return h != INVALID_HANDLE_VALUE; }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;

@@ -5,24 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/sys/win32/win32_services.h"
 #include "platform/sys/win32/win32_util.h"
+#include "tests/platform/sys_win32/test_data.h"
 
 namespace plat {
 namespace {
 
-// The build's test-data folder as a Windows path (Wine shows the Linux root as drive Z:).
-std::string testData(const std::string& name) {
-  const char* bin = std::getenv("PAGINA_BINARY_DIR");
-  std::string dir = bin ? bin : ".";
-  if (!dir.empty() && dir[0] == '/') dir = "Z:" + dir;
-  for (char& c : dir)
-    if (c == '/') c = '\\';
-  return dir + "\\testdata\\" + name;
-}
+using plat::testing::testData;
 
 class Win32ServicesTest : public ::testing::Test {
  protected:
