@@ -620,6 +620,9 @@ class Run {
     if (!execute.empty()) {
       if (execute == "WINDOWS_REBOOT") {
         G().startup.RestartRequested = true;
+      } else if (G().unattended.quiet()) {
+        // A deployment runs where nobody may be signed in: the program is not started for one.
+        G().unattended.Log("起動しません: " + ExpandPathTokens(execute));
       } else {
         std::string file = ExpandPathTokens(execute);
         std::string parameters;
