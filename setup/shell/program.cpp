@@ -62,7 +62,8 @@ int SetupMain(ui::Application& app, const std::vector<std::string>& args, const 
     system.releaseNamedMutex();
     return Finish(exitcode::kBadUsage);
   }
-  app.setTitle("Vornik Setup 98 Standard");
+  // The title names the application's own (task bar) window: /VERYSILENT makes none.
+  if (!u.verySilent()) app.setTitle("Vornik Setup 98 Standard");
   {
     TfrmBack back(app);
     TfrmMain main(app);

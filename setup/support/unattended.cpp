@@ -142,29 +142,8 @@ std::optional<int> Unattended::Answer(const std::string& text, const std::string
     if (logging()) Log("質問: [" + caption + "] " + text);
     return std::nullopt;
   }
-  struct Rule {
-    const char* caption;
-    int answer;
-    const char* why;
-  };
-  static const Rule kRules[] = {
-      {"フォルダ作成", mb::kIdYes, "スクリプトが求めるフォルダを作成します"},
-      {"関連付けの確認", mb::kIdYes, "スクリプトが求める関連付けを行います"},
-      {"上書き確認", mb::kIdNo, "/OVERWRITE=0: 既存のファイルを残します"},
-      {"空き容量不足", mb::kIdNo, "空き容量が足りない可能性があるため中止します"},
-      {"ファイル削除の確認", mb::kIdNo, "共有・コンポーネントのファイルは残します"},
-      {"警告", mb::kIdNo, "詳細はこのログにあります"},
-      {"中断の確認", mb::kIdYes, "中断ボタンが押されました"},
-      {"終了確認", mb::kIdYes, "利用者のいない実行です"},
-  };
-  int answer = buttons == mb::kOkCancel ? mb::kIdCancel : mb::kIdNo;
-  std::string why = "規則のない質問には「いいえ」で答えます";
-  for (const Rule& rule : kRules) {
-    if (caption == rule.caption) {
-      answer = rule.answer;
-      why = rule.why;
-    }
-  }
+  std::string why;
+  const int answer = UnattendedAnswer(caption, buttons, &why);
   LogAnswer("[" + caption + "] " + text, AnswerWord(answer), why);
   return answer;
 }
@@ -180,6 +159,32 @@ int Unattended::ExitCode(bool restartRequested, bool restartStarted) const {
   }
   if (restartStarted) return exitcode::kRestartStarted;
   return restartRequested ? exitcode::kRestartNeeded : exitcode::kSuccess;
+}
+
+int UnattendedAnswer(const std::string& caption, std::uint32_t buttons, std::string* why) {
+  struct Rule {
+    const char* caption;
+    int answer;
+    const char* why;
+  };
+  static const Rule kRules[] = {
+      {"フォルダ作成", mb::kIdYes, "スクリプトが求めるフォルダを作成します"},
+      {"関連付けの確認", mb::kIdYes, "スクリプトが求める関連付けを行います"},
+      {"上書き確認", mb::kIdNo, "/OVERWRITE=0: 既存のファイルを残します"},
+      {"空き容量不足", mb::kIdNo, "空き容量が足りない可能性があるため中止します"},
+      {"ファイル削除の確認", mb::kIdNo, "共有・コンポーネントのファイルは残します"},
+      {"警告", mb::kIdNo, "詳細はこのログにあります"},
+      {"中断の確認", mb::kIdYes, "中断ボタンが押されました"},
+      {"終了確認", mb::kIdYes, "利用者のいない実行です"},
+  };
+  for (const Rule& rule : kRules) {
+    if (caption == rule.caption) {
+      if (why) *why = rule.why;
+      return rule.answer;
+    }
+  }
+  if (why) *why = "規則のない質問には「いいえ」で答えます";
+  return buttons == mb::kOkCancel ? mb::kIdCancel : mb::kIdNo;
 }
 
 const char* AnswerWord(int answer) {

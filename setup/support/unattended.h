@@ -49,6 +49,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The text of the bad-usage box: the word, the valid switches and the exit codes.
 std::string UsageText(const std::string& badWord);
 
+// The answer a run without a user gives to a yes/no or OK/cancel question of this caption: the
+// rule's answer, or No/Cancel for a question no rule names. why receives the reason.
+int UnattendedAnswer(const std::string& caption, std::uint32_t buttons, std::string* why = nullptr);
+
 // The name of a message-box answer in the log ("はい", "いいえ", …).
 const char* AnswerWord(int answer);
 

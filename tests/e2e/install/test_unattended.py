@@ -62,7 +62,7 @@ def run_quietly(s, label, program, *args):
     """Starts a program and polls the visible windows until it ends; returns its exit code and the
     windows that appeared meanwhile."""
     before = windows(s)
-    proc = s.start(program, *args)
+    proc = s.start(program, *args, exit_code=True)
     appeared = set()
     deadline = time.monotonic() + 300
     while proc.poll() is None and time.monotonic() < deadline:
@@ -120,7 +120,7 @@ def silent_install(s, folder):
 def interactive_install(s, folder):
     """The same choices through the windows: the folder typed into the settings page."""
     s.map_drive('d', folder)
-    proc = s.start('D:\\SETUP.EXE')
+    proc = s.start('D:\\SETUP.EXE', exit_code=True)
     s.wait_window(title_contains=TITLE, cls='UiForm', timeout=120)
     s.wait_text(TITLE, ['--text', 'セットアップ続行(&C)'], 'セットアップ続行(&C)', timeout=60)
     s.click(TITLE, 'セットアップ続行(&C)')
@@ -212,7 +212,7 @@ def test():
             log = log_text(s, LOG)
             quiet_uninstall(s)
             clean(s)
-            proc = s.start('D:\\SETUP.EXE')
+            proc = s.start('D:\\SETUP.EXE', exit_code=True)
             s.wait_text(TITLE, ['--text', 'セットアップ続行(&C)'], 'セットアップ続行(&C)', timeout=120)
             s.click(TITLE, 'セットアップ続行(&C)')
             s.wait_text(TITLE, ['--text', 'セットアップ開始(&S)'], 'セットアップ開始(&S)')
@@ -244,7 +244,7 @@ def test():
                 small = small_medium(s, lines)
                 folders.append(small)
                 s.map_drive('d', small)
-                proc = s.start('D:\\SETUP.EXE', *args, '/LOG=' + LOG)
+                proc = s.start('D:\\SETUP.EXE', *args, '/LOG=' + LOG, exit_code=True)
                 code = s.wait_exit(proc, timeout=120, what=f'setup.exe ({what})')
                 s.check(code == EXIT[what], f'{what}: exit code {code}, expected {EXIT[what]}')
                 log = log_text(s, LOG)

@@ -74,7 +74,7 @@ def abort_run(s, disk):
                       [f'Folder{n}=(App)フォルダ{n}' for n in range(1, FOLDERS + 1)]))
     target = os.path.join(s.prefix, 'drive_c', '中断テスト')
     shutil.rmtree(target, ignore_errors=True)
-    proc = s.start('D:\\SETUP.EXE')
+    proc = s.start('D:\\SETUP.EXE', exit_code=True)
     s.wait_window(title_contains=title, cls='UiForm')
     s.click(title, 'セットアップ開始(&S)')
     s.answer_box('フォルダ作成', IDYES)
@@ -113,7 +113,7 @@ def test():
             for old in work_folders(s.prefix):
                 shutil.rmtree(old, ignore_errors=True)
 
-            proc = s.start('D:\\SETUP.EXE')
+            proc = s.start('D:\\SETUP.EXE', exit_code=True)
             s.wait_window(title_contains=BACK_CAPTION)
             s.wait_window(title_contains=TITLE, cls='UiForm')
             s.wait_text(TITLE, ['--text', 'セットアップ続行(&C)'], 'セットアップ続行(&C)')
@@ -121,7 +121,7 @@ def test():
             s.screenshot('readme-page')
 
             # The guard: a second copy ends at once, with no window of its own.
-            second = s.start('D:\\SETUP.EXE')
+            second = s.start('D:\\SETUP.EXE', exit_code=True)
             code = s.wait_exit(second, timeout=60, what='the second setup.exe')
             s.check(code == ALREADY_RUNNING, f'the second copy ended with {code}')
             s.check(len(work_folders(s.prefix)) == 1, 'the second copy made a work folder')
@@ -152,7 +152,7 @@ def test():
             with open(os.path.join(record_dir, 'UNSETUP.INI'), 'wb') as f:
                 f.write(cp932(['[Title]', 'Setup=' + TITLE, 'UnSetup=テストソフト 削除', '[SetupFolder]',
                                'Folder=C:\\Program Files\\テストソフト\\', '[UnSetupOption]', 'CheckBox=1,0,1,1']))
-            proc = s.start('D:\\SETUP.EXE', 'D:\\テスト ソフト\\UNSETUP.INI')
+            proc = s.start('D:\\SETUP.EXE', 'D:\\テスト ソフト\\UNSETUP.INI', exit_code=True)
             s.wait_window(title_contains='テストソフト 削除', cls='UiForm')
             s.wait_text('テストソフト 削除', ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)')
             s.screenshot('uninstall-page')

@@ -55,7 +55,7 @@ def short_name(s, parent, long_name):
 
 
 def start_uninstall(s, record_path, title):
-    proc = s.start('C:\\windows\\UNVOSET.EXE', record_path)
+    proc = s.start('C:\\windows\\UNVOSET.EXE', record_path, exit_code=True)
     s.wait_window(title_contains=title, cls='UiForm')
     s.wait_text(title, ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)')
     s.click(title, 'アンセットアップ開始(&S)')
