@@ -117,8 +117,9 @@ def silent_install(s, folder):
     return code
 
 
-def interactive_install(s, folder):
-    """The same choices through the windows: the folder typed into the settings page."""
+def interactive_install(s, folder, failures=False):
+    """The same choices through the windows: the folder typed into the settings page. With
+    failures, the details are asked for, and their text is returned."""
     s.map_drive('d', folder)
     proc = s.start('D:\\SETUP.EXE', exit_code=True)
     s.wait_window(title_contains=TITLE, cls='UiForm', timeout=120)
@@ -130,12 +131,24 @@ def interactive_install(s, folder):
     s.answer_box('フォルダ作成', IDYES, timeout=120)
     s.answer_box('ディスク交換', IDOK, timeout=180)
     s.answer_box('関連付けの確認', IDYES, timeout=180)
+    details = None
+    if failures:
+        s.answer_box('警告', IDYES, timeout=180)
+        s.wait_text(TITLE, ['--text', '続行(&C)'], '続行(&C)', timeout=60)
+        # The read-me memo that shows the details is one of the window's edit controls.
+        texts = [s.get_text(TITLE, '--class', 'Edit', '--index', str(i)) for i in range(2)]
+        details = next((t for t in texts if t.startswith('<')), repr(texts))
+        s.screenshot('failure-details')
+        s.click(TITLE, '続行(&C)')
     s.answer_box('完了', IDOK, timeout=120)
-    s.check(s.wait_exit(proc, timeout=120, what='setup.exe') == EXIT['success'], 'the interactive install failed')
+    code = s.wait_exit(proc, timeout=120, what='setup.exe')
+    expected = EXIT['failures'] if failures else EXIT['success']
+    s.check(code == expected, f'the interactive install ended with {code}, expected {expected}')
     # The viewer the install starts is ended before it writes anything more.
     s.driver('wait-window', '--title-contains', 'Pagina Viewer', '--class', 'UiForm', '--timeout', '60', timeout=120,
              check=False)
     s.driver('end-process', '--title-contains', 'Pagina Viewer', '--hidden', check=False)
+    return details
 
 
 def quiet_uninstall(s):
@@ -212,23 +225,7 @@ def test():
             log = log_text(s, LOG)
             quiet_uninstall(s)
             clean(s)
-            proc = s.start('D:\\SETUP.EXE', exit_code=True)
-            s.wait_text(TITLE, ['--text', 'セットアップ続行(&C)'], 'セットアップ続行(&C)', timeout=120)
-            s.click(TITLE, 'セットアップ続行(&C)')
-            s.wait_text(TITLE, ['--text', 'セットアップ開始(&S)'], 'セットアップ開始(&S)')
-            s.driver('set-text', '--window', TITLE, '--control-id', '101', '--value', APP)
-            s.click(TITLE, 'セットアップ開始(&S)')
-            s.answer_box('フォルダ作成', IDYES, timeout=120)
-            s.answer_box('ディスク交換', IDOK, timeout=180)
-            s.answer_box('関連付けの確認', IDYES, timeout=180)
-            s.answer_box('警告', IDYES, timeout=180)
-            s.wait_text(TITLE, ['--text', '続行(&C)'], '続行(&C)', timeout=60)
-            details = s.get_text(TITLE, '--class', 'Edit', '--index', '0')
-            s.screenshot('failure-details')
-            s.click(TITLE, '続行(&C)')
-            s.answer_box('完了', IDOK, timeout=120)
-            s.check(s.wait_exit(proc, timeout=120, what='setup.exe') == EXIT['failures'], 'the interactive run with a failure')
-            s.driver('end-process', '--title-contains', 'Pagina Viewer', '--hidden', check=False)
+            details = interactive_install(s, folder, failures=True)
             s.check(details.startswith('<File> D:\\sample005.jpg'), f'the details window shows {details!r}')
             s.check('失敗の詳細:\r\n' + details in log, f'the log lacks the details {details!r}:\n{log}')
             quiet_uninstall(s)
