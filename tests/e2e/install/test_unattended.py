@@ -64,11 +64,13 @@ def run_quietly(s, label, program, *args):
     before = windows(s)
     proc = s.start(program, *args, exit_code=True)
     appeared = set()
+    polls = 0
     deadline = time.monotonic() + 300
     while proc.poll() is None and time.monotonic() < deadline:
         appeared |= windows(s) - before
+        polls += 1
     code = s.wait_exit(proc, timeout=30, what=label)
-    s.log(f'{label}: exit code {code}, windows that appeared: {sorted(appeared)}')
+    s.log(f'{label}: exit code {code}, {polls} looks at the screen, windows that appeared: {sorted(appeared)}')
     return code, appeared
 
 
@@ -241,9 +243,14 @@ def test():
                 small = small_medium(s, lines)
                 folders.append(small)
                 s.map_drive('d', small)
-                proc = s.start('D:\\SETUP.EXE', *args, '/LOG=' + LOG, exit_code=True)
-                code = s.wait_exit(proc, timeout=120, what=f'setup.exe ({what})')
+                code, appeared = run_quietly(s, f'setup.exe ({what})', 'D:\\SETUP.EXE', *args, '/LOG=' + LOG)
                 s.check(code == EXIT[what], f'{what}: exit code {code}, expected {EXIT[what]}')
+                titles = {line.split('\t')[2] for line in appeared if line.count('\t') >= 2}
+                if '/SILENT' in args:
+                    # The background and the progress window, never the main window's pages.
+                    s.check('進行状況' in titles and 'T' not in titles, f'{what}: /SILENT showed {sorted(titles)}')
+                else:
+                    s.check(not appeared, f'{what}: windows appeared: {sorted(appeared)}')
                 log = log_text(s, LOG)
                 s.check(log.endswith(f'終了コード: {code}\r\n'), f'{what}: the log ends {log[-60:]!r}')
             s.check(os.path.isfile(demo.host_path(s, 'C:\\RestartTest\\A.TXT')), 'the restart medium installed nothing')

@@ -191,6 +191,32 @@ TEST_F(Unattended, EachEndHasItsExitCode) {
   }
 }
 
+// /SILENT: the background and the progress window only; the abort button still ends the run.
+TEST_F(Unattended, SilentShowsOnlyTheProgressAndKeepsItsAbort) {
+  medium(Medium(kScript));
+  bool statusSeen = false, mainSeen = false;
+  ui->whenProcessMessages([&] {
+    statusSeen = statusSeen || (setup::frmStatus && setup::frmStatus->visible());
+    mainSeen = mainSeen || (setup::frmMain && setup::frmMain->visible());
+  });
+  EXPECT_EQ(run({"/SILENT", "/DIR=" + kApp}), ec::kSuccess);
+  EXPECT_TRUE(statusSeen);
+  EXPECT_FALSE(mainSeen);
+  EXPECT_TRUE(ui->transcript().modalShown.empty());
+  EXPECT_EQ(boxCaptions(), std::vector<std::string>{});  // no completion box
+  EXPECT_TRUE(machine.fileExists(kApp + "UNSETUP.INI"));
+
+  restart();
+  machine.files().deleteFile(kApp + "UNSETUP.INI");
+  ui->whenProcessMessages([] { setup::frmStatus->btnAbort.click(); },
+                          [] { return setup::frmStatus && setup::frmStatus->btnAbort.enabled(); });
+  EXPECT_EQ(run({"/SILENT", "/DIR=" + kApp, "/LOG=" + kLog}), ec::kAborted);
+  // The question is the user's own click, answered Yes; the report of the abort is shown.
+  EXPECT_EQ(boxCaptions(), std::vector<std::string>{"中断"});
+  EXPECT_NE(Log().find("答え: はい（中断ボタンが押されました）"), std::string::npos) << Log();
+  EXPECT_FALSE(machine.fileExists(kApp + "UNSETUP.INI"));
+}
+
 TEST_F(Unattended, AnInteractiveRunReturnsTheCodesToo) {
   medium(Medium(kScript));
   // The end button and the close question: nothing ran.
