@@ -211,6 +211,8 @@ bool TfrmMain::ApplySwitches(bool uninstall) {
 
 void TfrmMain::RunUnattended() {
   FormActivate();
+  // The error page is never shown here: /SILENT reports it in a box (/VERYSILENT only in the log).
+  if (StartupFailed) ShowMessageBox(lblMessage.caption(), "致命的エラー", mb::kOk | mb::kIconStop);
   if (!StartupFailed) {
     if (G().startup.SetupMode == "UNSETUP") {
       if (onUninstallRun) onUninstallRun();
