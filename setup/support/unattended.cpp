@@ -97,13 +97,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText(const std::string& badWord) {
   return "スイッチ " + badWord + " は使えません．\r\r" +
          "使えるスイッチ:\r"
-         "  /SILENT  /VERYSILENT  /SUPPRESSMSGBOXES  /NORESTART\r"
-         "  /DIR=\"フォルダ\"  /LOG=\"ファイル\"  /OVERWRITE=0|1\r"
+         "  /SILENT  /VERYSILENT  /SUPPRESSMSGBOXES\r"
+         "  /NORESTART  /OVERWRITE=0|1\r"
+         "  /DIR=\"フォルダ\"  /LOG=\"ファイル\"\r"
          "  /NOSHORTCUTS  /SHORTCUTS=DSK,STA,SUP,SEN\r\r"
          "終了コード:\r"
-         "  0 成功　1603 一部失敗　1602 開始前に終了　1604 中断\r"
-         "  1619 起動エラー　1618 実行中　1639 使い方の誤り\r"
-         "  3010 再起動が必要　1641 再起動を開始";
+         "  0　成功\r"
+         "  1603　完了(一部失敗)\r"
+         "  1602　開始前に終了\r"
+         "  1604　中断\r"
+         "  1619　起動エラー\r"
+         "  1618　別のセットアップが実行中\r"
+         "  1639　スイッチの誤り\r"
+         "  3010　完了(再起動が必要)\r"
+         "  1641　完了(再起動を開始)";
 }
 
 bool Unattended::OpenLog() {

@@ -128,7 +128,9 @@ class WineSession:
                 f.write(b'@start "" /wait %*\r\n@echo exit=%ERRORLEVEL%\r\n')
             exit_file = os.path.join(self.artifacts, f'{name}.{len(self.processes)}.exit')
             log = open(exit_file, 'wb')
-            command = ['wine', 'cmd', '/c', self.windows_path(bat), exe, *args]
+            # start would read a host path's leading "/" as one of its own options.
+            program = self.windows_path(exe) if exe.startswith('/') else exe
+            command = ['wine', 'cmd', '/c', self.windows_path(bat), program, *args]
         proc = subprocess.Popen(command, env=self.env, cwd=cwd, stdout=log,
                                 stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         proc.exit_file = exit_file
