@@ -191,6 +191,21 @@ TEST_F(Unattended, EachEndHasItsExitCode) {
   }
 }
 
+// /OVERWRITE=0 asks before each file that is there; without a user the file stays.
+TEST_F(Unattended, OverwriteZeroKeepsAFileThatIsThere) {
+  medium(Medium(kScript));
+  EXPECT_EQ(run({"/VERYSILENT", "/DIR=" + kApp}), ec::kSuccess);
+  machine.putFile(kApp + "SAMPLE.EXE", "changed by the user");
+  restart();
+  EXPECT_EQ(run({"/VERYSILENT", "/DIR=" + kApp, "/OVERWRITE=0", "/LOG=" + kLog}), ec::kSuccess);
+  EXPECT_EQ(machine.readFile(kApp + "SAMPLE.EXE"), "changed by the user");
+  EXPECT_NE(Log().find("質問: [上書き確認] " + Lines(kApp + "SAMPLE.EXE\r\rこのファイルは既に存在します．") + "\r\n"),
+            std::string::npos)
+      << Log();
+  EXPECT_NE(Log().find("答え: いいえ（/OVERWRITE=0: 既存のファイルを残します）"), std::string::npos);
+  EXPECT_NE(Log().find("上書き: 0\r\n"), std::string::npos);
+}
+
 // /SILENT: the background and the progress window only; the abort button still ends the run.
 TEST_F(Unattended, SilentShowsOnlyTheProgressAndKeepsItsAbort) {
   medium(Medium(kScript));
