@@ -104,6 +104,7 @@ class Run {
 
  private:
   void Show(const std::string& text) {
+    G().unattended.LogStatus(text);
     w_.SetMessage(text);
     w_.ProcessMessages();
   }
@@ -307,7 +308,20 @@ class Run {
 
       if (e.diskChange) {
         ++s_.diskNumber;
-        for (;;) {
+        Unattended& u = G().unattended;
+        if (u.answersQuestions()) {
+          // Nobody can swap a disk: the next one is there (a folder copy of the medium) or the
+          // run ends as an abort.
+          const bool present = FileExists(source);
+          u.LogAnswer("[ディスク交換] " + std::to_string(s_.diskNumber) + "枚目のディスクに交換してください．",
+                      present ? "OK" : "キャンセル",
+                      present ? "次のディスクのファイルがあります" : "次のディスクのファイルがありません: " + source);
+          if (!present) {
+            ShowMessageBox(kCannotContinue, "致命的エラー", mb::kOk | mb::kIconStop);
+            StopQuietly();
+          }
+        }
+        for (; !u.answersQuestions();) {
           int answer = ShowMessageBox(std::to_string(s_.diskNumber) + "枚目のディスクに交換してください．",
                                       "ディスク交換", mb::kOkCancel | mb::kIconInformation);
           if (answer == mb::kIdCancel) {
@@ -579,6 +593,8 @@ class Run {
   void Complete() {
     if (s_.failureCount != 0) {
       Show("セットアップで一部の処理が失敗しました．");
+      G().unattended.Log("失敗の詳細:");
+      G().unattended.LogRaw(s_.failureLog);
       if (ShowMessageBox("フォルダの作成・ファイルのコピーで，一部の処理が失敗しました．\r詳細を表示しますか？", "警告",
                          mb::kYesNo | mb::kIconExclamation) == mb::kIdYes) {
         w_.ShowFailureDetails(s_.failureLog);
@@ -604,6 +620,9 @@ class Run {
     if (!execute.empty()) {
       if (execute == "WINDOWS_REBOOT") {
         G().startup.RestartRequested = true;
+      } else if (G().unattended.quiet()) {
+        // A deployment runs where nobody may be signed in: the program is not started for one.
+        G().unattended.Log("起動しません: " + ExpandPathTokens(execute));
       } else {
         std::string file = ExpandPathTokens(execute);
         std::string parameters;
@@ -620,6 +639,7 @@ class Run {
     w_.EnableBackground();
     w_.CloseStatus();
     w_.SetMainModalResult(1);
+    G().unattended.outcome = s_.failureCount != 0 ? Outcome::CompletedWithFailures : Outcome::Completed;
   }
 
   InstallWindows& w_;
@@ -650,6 +670,7 @@ void InstallRun(InstallWindows& windows) {
     run.Execute();
   } catch (const RunEnded&) {
     // Aborted or stopped: everything made so far stays, nothing is recorded.
+    G().unattended.outcome = Outcome::Aborted;
   }
 }
 

@@ -267,6 +267,8 @@ plat::ErrorCode WriteUninstallEntry(RegistryAccess& reg, const InstallState& sta
   const std::int32_t kib = static_cast<std::int32_t>(std::min<std::uint64_t>((state.installedBytes + 1023) / 1024, 0x7FFFFFFF));
   plat::ErrorCode code = reg.WriteString("DisplayName", displayName);
   if (code == 0) code = reg.WriteString("UninstallString", command);
+  // What deployment tools and package managers run to remove the program without a window.
+  if (code == 0) code = reg.WriteString("QuietUninstallString", command + " /VERYSILENT");
   if (code == 0) code = reg.WriteString("InstallLocation", state.setupFolder);
   if (code == 0) code = reg.WriteInteger("EstimatedSize", kib);
   if (code == 0) code = reg.WriteString("DisplayIcon", icon);
@@ -282,7 +284,9 @@ plat::ErrorCode WriteUninstallEntry(RegistryAccess& reg, const InstallState& sta
 }  // namespace
 
 void RecordUninstallInformation(InstallState& state, InstallWindows& windows) {
-  windows.SetMessage("アンセットアップ情報を更新しています．しばらくお待ちください．．．");
+  const std::string status = "アンセットアップ情報を更新しています．しばらくお待ちください．．．";
+  G().unattended.LogStatus(status);
+  windows.SetMessage(status);
   windows.ProcessMessages();
   windows.SetAbortEnabled(false);
 

@@ -44,9 +44,12 @@ class Run {
   UninstallOutcome Go() {
     ReadOptions();                                                        // 1
     w_.EnterRunWindows();                                                 // 2
-    w_.Announce("アンセットアップ(アンインストール)を行っています．．．");  // 3
+    Announce("アンセットアップ(アンインストール)を行っています．．．");    // 3
     if (!TakeSetupFolder()) {                                             // 4
+      // Nothing was changed; the program ends as after a run, instead of waiting for ever.
       out_.stopped = true;
+      G().unattended.outcome = Outcome::StartupError;
+      w_.FinishRun();
       return out_;
     }
     record_ = G().startup.ScriptPath;
@@ -70,6 +73,11 @@ class Run {
  private:
   std::string Read(const std::string& section, const std::string& key) {
     return ReadProfileValue(section, key, "", record_);
+  }
+
+  void Announce(const std::string& text) {
+    G().unattended.LogStatus(text);
+    w_.Announce(text);
   }
 
   void Fail(const std::string& label, const std::string& path, const std::string& reason) {
@@ -173,7 +181,16 @@ class Run {
       case uninstall::FileAction::AskShared:
         if (!uninstall::AnswerIsSticky(w_.AnswerSlot())) {
           w_.SetAnswerSlot("");
-          w_.AskFourWay(uninstall::SharedQuestion(path));
+          Unattended& u = G().unattended;
+          if (u.answersQuestions()) {
+            // Other programs may still use a shared file: it is kept, as each question asks.
+            u.LogAnswer("[ファイル削除の確認] " + uninstall::SharedQuestion(path), "いいえ", "共有ファイルは残します");
+            w_.SetAnswerSlot("No");
+          } else {
+            w_.AskFourWay(uninstall::SharedQuestion(path));
+            u.Log("質問: [ファイル削除の確認] " + uninstall::SharedQuestion(path));
+            u.Log("答え: " + w_.AnswerSlot() + "（利用者）");
+          }
         }
         return uninstall::AnswerDeletes(w_.AnswerSlot()) ? DeleteWithShell(path) : 0;
       case uninstall::FileAction::AskConfirm:
@@ -279,7 +296,9 @@ class Run {
 
   void Summary() {
     if (out_.failureCount == 0) return;
-    w_.Announce("一部の処理に失敗しました．");
+    Announce("一部の処理に失敗しました．");
+    G().unattended.Log("失敗の詳細:");
+    G().unattended.LogRaw(out_.failureLog);
     const int answer = ShowMessageBox(
         "アンセットアップ(アンインストール)の過程で，一部の処理が失敗しました．\r詳細を表示しますか？", "警告",
         mb::kYesNo | mb::kIconExclamation);
@@ -287,8 +306,9 @@ class Run {
   }
 
   void Complete() {
-    w_.Announce("アンセットアップを完了しました．");
+    Announce("アンセットアップを完了しました．");
     ShowMessageBox("アンセットアップを完了しました．", "完了", mb::kOk | mb::kIconInformation);
+    G().unattended.outcome = out_.failureCount != 0 ? Outcome::CompletedWithFailures : Outcome::Completed;
     w_.FinishRun();
   }
 

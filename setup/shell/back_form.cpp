@@ -35,7 +35,9 @@ void TfrmBack::FormResize() {
   lblPrgTitle2.setVisible(true);
   for (ui::Label* l : {&lblBackTitle2, &lblBackTitle1, &lblPrgTitle2, &lblPrgTitle1}) l->repaint();
 
-  if (frmMain) frmMain->showModal();
+  // /SILENT: the run shows only this window and the progress window, never the pages.
+  if (frmMain && G().unattended.quiet()) frmMain->RunUnattended();
+  else if (frmMain) frmMain->showModal();
   close();
 }
 

@@ -75,6 +75,8 @@ class TfrmMain : public ui::Form {
   std::string FirstArgument;
   // The lines collected by start-up for the start-up error page.
   std::string StartupErrors;
+  // Start-up ended on its error page (nothing to run).
+  bool StartupFailed = false;
 
   void ShowReadmePage(bool readme);
   void FormActivate();
@@ -83,6 +85,8 @@ class TfrmMain : public ui::Form {
   void btnReferClick();
   void FormCloseQuery(bool& canClose);
   void FormClose(ui::CloseAction& action);
+  // /SILENT and /VERYSILENT: start-up, the run without its pages, then what closing does.
+  void RunUnattended();
 
  private:
   // The steps of start-up, in order.
@@ -92,6 +96,9 @@ class TfrmMain : public ui::Form {
   bool ReadHeaderKeys(bool uninstall);  // false on a start-up error
   void ShowFirstSetupPage();
   void PrepareUninstallPage(const std::string& checkBox);
+  bool ApplySwitches(bool uninstall);  // false when a switch is refused
+  void LogStart(bool uninstall);
+  void LogChoices();
 
   void ShowStartupError();
 };

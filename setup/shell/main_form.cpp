@@ -114,6 +114,10 @@ void TfrmMain::ShowReadmePage(bool readme) {
 }
 
 void TfrmMain::ShowStartupError() {
+  StartupFailed = true;
+  Unattended& u = G().unattended;
+  if (u.outcome == Outcome::NotRun) u.outcome = Outcome::StartupError;
+  u.Log("起動エラー: " + StartupErrors);
   lblMessage.setCaption(StartupErrors + "\r" + "セットアップ・アンセットアップ(アンインストール)は続行できません．");
   btnEvent.setCaption(kCaptionStartSetup);
   btnEvent.setEnabled(false);
@@ -134,15 +138,90 @@ void TfrmMain::FormActivate() {
   G().startup.SetupMode = uninstall ? "UNSETUP" : "SETUP";
   PrepareWorkFolder();
   CopyScript(uninstall);
+  LogStart(uninstall);
   if (!StartupErrors.empty() || !ReadHeaderKeys(uninstall)) {
+    ShowStartupError();
+    return;
+  }
+  if (!ApplySwitches(uninstall)) {
+    G().unattended.outcome = Outcome::BadUsage;
     ShowStartupError();
     return;
   }
   if (uninstall) {
     PrepareUninstallPage(ReadScript("UnSetupOption", "CheckBox", "0,0,0,0"));
-    return;
+  } else {
+    ShowFirstSetupPage();
   }
-  ShowFirstSetupPage();
+  LogChoices();
+}
+
+void TfrmMain::LogStart(bool uninstall) {
+  Unattended& u = G().unattended;
+  if (!u.logging()) return;
+  std::string switches;
+  for (const std::string& word : u.switches.given) switches += (switches.empty() ? "" : " ") + word;
+  u.Log("プログラム: " + Sys().system.programPath());
+  u.Log(std::string(uninstall ? "記録: " + FirstArgument : "スクリプト: " + G().startup.ProgramFolder + "SETUP.INI"));
+  u.Log("モード: " + G().startup.SetupMode);
+  u.Log("スイッチ: " + switches);
+}
+
+void TfrmMain::LogChoices() {
+  Unattended& u = G().unattended;
+  if (!u.logging()) return;
+  u.Log("フォルダ: " + txtFolder.text());
+  if (G().startup.SetupMode != "SETUP") return;
+  u.Log(std::string("上書き: ") + (chkOverWrite.checked() ? "1" : "0"));
+  std::string kinds;
+  const std::pair<ui::CheckBox*, const char*> boxes[4] = {
+      {&chkSCutDesktop, "DSK"}, {&chkSCutStartMenu, "STA"}, {&chkSCutStartUp, "SUP"}, {&chkSCutSendTo, "SEN"}};
+  for (const auto& [box, name] : boxes)
+    if (box->checked()) kinds += std::string(kinds.empty() ? "" : ",") + name;
+  u.Log("ショートカット: " + kinds);
+}
+
+// The settings page's choices from the command line. The page would not let a user change a
+// disabled choice, nor take a folder that is no absolute path; the switches are refused the same way.
+bool TfrmMain::ApplySwitches(bool uninstall) {
+  const Switches& sw = G().unattended.switches;
+  if (uninstall) return true;
+  const bool anyChoice = sw.dir || sw.overwrite || sw.shortcuts;
+  if (anyChoice && !txtFolder.enabled()) {
+    StartupErrors += "【スイッチ エラー  →  このセットアップでは，フォルダとオプションは変更できません】\r";
+    return false;
+  }
+  if (sw.dir) {
+    const std::string folder = FolderWithDelimiter(ExpandPathTokens(*sw.dir));
+    const bool drive = folder.size() >= 3 && folder[1] == ':' && folder[2] == '\\';
+    const bool share = folder.compare(0, 2, "\\\\") == 0 && folder.size() > 2;
+    if (!drive && !share) {
+      StartupErrors += "【スイッチ エラー  →  /DIR のフォルダ \"" + *sw.dir + "\" は絶対パスではありません】\r";
+      return false;
+    }
+    txtFolder.setText(folder);
+  }
+  if (sw.overwrite) chkOverWrite.setChecked(*sw.overwrite);
+  if (sw.shortcuts) {
+    ui::CheckBox* boxes[4] = {&chkSCutDesktop, &chkSCutStartMenu, &chkSCutStartUp, &chkSCutSendTo};
+    for (int i = 0; i < 4; ++i) boxes[i]->setChecked((*sw.shortcuts)[i]);
+  }
+  return true;
+}
+
+void TfrmMain::RunUnattended() {
+  FormActivate();
+  // The error page is never shown here: /SILENT reports it in a box (/VERYSILENT only in the log).
+  if (StartupFailed) ShowMessageBox(lblMessage.caption(), "致命的エラー", mb::kOk | mb::kIconStop);
+  if (!StartupFailed) {
+    if (G().startup.SetupMode == "UNSETUP") {
+      if (onUninstallRun) onUninstallRun();
+    } else if (onInstallRun) {
+      onInstallRun();
+    }
+  }
+  ui::CloseAction action = ui::CloseAction::Hide;
+  FormClose(action);
 }
 
 void TfrmMain::FillFolderTable() {

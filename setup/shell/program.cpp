@@ -3,6 +3,7 @@
 
 #include "setup/shell/forms.h"
 #include "setup/support/globals.h"
+#include "setup/support/unattended.h"
 
 namespace setup {
 
@@ -25,14 +26,44 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
   return args;
 }
 
+namespace {
+
+// The end of the log: the outcome and the exit code.
+int Finish(int code) {
+  Unattended& u = G().unattended;
+  u.Log("結果: " + Unattended::OutcomeText(u.outcome));
+  u.Log("終了コード: " + std::to_string(code));
+  return code;
+}
+
+}  // namespace
+
 int SetupMain(ui::Application& app, const std::vector<std::string>& args, const RunHooks& hooks) {
   plat::SystemInfo& system = Sys().system;
-  if (!system.acquireNamedMutex("VORSETUP")) return 0;
+  const CommandLine commandLine = ParseCommandLine(args);
+  Unattended& u = G().unattended;
+  u.switches = commandLine.switches;
+  if (!system.acquireNamedMutex("VORSETUP")) return exitcode::kAlreadyRunning;
 
   G().messageBox = [&app](const std::string& text, const std::string& caption, std::uint32_t flags) {
     return app.messageBox(text, caption, flags);
   };
-  app.setTitle("Vornik Setup 98 Standard");
+  if (!u.OpenLog()) {
+    if (!u.quiet())
+      ShowMessageBox("ログファイル " + u.switches.logPath + " に書き込めません．\rセットアップ・アンセットアップ(アンインストール)は開始しません．",
+                     "ログ エラー", mb::kOk | mb::kIconStop);
+    system.releaseNamedMutex();
+    return exitcode::kStartupError;
+  }
+  if (!commandLine.badWord.empty()) {
+    u.outcome = Outcome::BadUsage;
+    if (u.quiet()) u.Log("スイッチ エラー: " + commandLine.badWord);
+    else ShowMessageBox(UsageText(commandLine.badWord), "スイッチ エラー", mb::kOk | mb::kIconStop);
+    system.releaseNamedMutex();
+    return Finish(exitcode::kBadUsage);
+  }
+  // The title names the application's own (task bar) window: /VERYSILENT makes none.
+  if (!u.verySilent()) app.setTitle("Vornik Setup 98 Standard");
   {
     TfrmBack back(app);
     TfrmMain main(app);
@@ -42,15 +73,19 @@ int SetupMain(ui::Application& app, const std::vector<std::string>& args, const 
     frmMain = &main;
     frmStatus = &status;
     frmCustomDlg = &dialog;
-    main.FirstArgument = args.empty() ? std::string() : args.front();
+    main.FirstArgument = commandLine.positional.empty() ? std::string() : commandLine.positional.front();
     main.onInstallRun = hooks.installRun;
     main.onUninstallRun = hooks.uninstallRun;
-    app.createForm(back);
-    app.createForm(main);
-    app.createForm(status);
-    app.createForm(dialog);
-
-    app.run();
+    if (u.verySilent()) {
+      // No window at all: the forms stay models that no backend window mirrors.
+      main.RunUnattended();
+    } else {
+      app.createForm(back);
+      app.createForm(main);
+      app.createForm(status);
+      app.createForm(dialog);
+      app.run();
+    }
 
     frmBack = nullptr;
     frmMain = nullptr;
@@ -59,12 +94,18 @@ int SetupMain(ui::Application& app, const std::vector<std::string>& args, const 
   }
   system.releaseNamedMutex();
 
-  if (G().startup.RestartRequested) {
-    constexpr int kNo = 7;
-    if (Sys().shell.restartDialog() == kNo)
+  bool restartStarted = false;
+  const bool restart = G().startup.RestartRequested;
+  if (restart && !u.switches.noRestart && !u.verySilent()) {
+    if (Sys().shell.restartDialog() == mb::kIdNo) {
       ShowMessageBox("Windowsを再起動すると，セットアップは完了します．", "警告", mb::kOk | mb::kIconExclamation);
+    } else {
+      restartStarted = true;
+    }
+  } else if (restart) {
+    u.Log("再起動: 必要です（/NORESTART または /VERYSILENT のため再起動しません）");
   }
-  return 0;
+  return Finish(u.ExitCode(restart, restartStarted));
 }
 
 }  // namespace setup

@@ -20,9 +20,12 @@ void ResetGlobals(plat::Services& services, MessageBoxHandler messageBox) {
 }
 
 int ShowMessageBox(const std::string& text, const std::string& caption, std::uint32_t flags) {
+  if (std::optional<int> answer = G().unattended.Answer(text, caption, flags)) return *answer;
   const MessageBoxHandler& handler = G().messageBox;
   // Without a handler there is no one to ask; 0 is no button of the system's.
-  return handler ? handler(text, caption, flags) : 0;
+  const int answer = handler ? handler(text, caption, flags) : 0;
+  if ((flags & mb::kButtonMask) != mb::kOk) G().unattended.Log(std::string("答え: ") + AnswerWord(answer) + "（利用者）");
+  return answer;
 }
 
 }  // namespace setup

@@ -9,6 +9,7 @@
 #include "platform/sys/message_box.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/services.h"
+#include "setup/support/unattended.h"
 
 namespace setup {
 
@@ -61,6 +62,7 @@ struct Globals {
   FolderTable folders;
   StartupValues startup;
   std::uint8_t leadBytes[256] = {};  // filled from the system's lead-byte ranges
+  Unattended unattended;             // switches, answers without a user, the log, the outcome
 };
 
 // The one instance of the program's state. Tests reset it with ResetGlobals.

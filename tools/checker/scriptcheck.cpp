@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 #include "platform/sys/profile.h"
@@ -253,14 +254,34 @@ class Checker {
         diskFolder = folder_;
       } else if (disk - 2 < in_.disks.size()) {
         diskFolder = in_.disks[disk - 2];
-      } else {
-        continue;  // a disk the command line does not name
       }
+      CheckFolderCopy(key, e.entry.sourceName, disk, diskFolder);
+      if (diskFolder.empty()) continue;  // a disk the command line does not name
       if (!setup::FileExists(diskFolder + e.entry.sourceName))
         Add("CopyFile", key, "missing-source",
             std::to_string(disk) + "枚目のディスクに " + e.entry.sourceName + " がありません．",
             e.entry.sourceName + " is missing from disk " + std::to_string(disk) + ".");
     }
+  }
+
+  // An unattended install answers the disk question itself: the later disks' files must lie beside
+  // the first's, in one folder copy of the medium. A name read from two disks can be there once
+  // only, unless both disks hold the same bytes.
+  void CheckFolderCopy(const std::string& key, const std::string& sourceName, size_t disk, const std::string& folder) {
+    const std::string name = Upper(sourceName);
+    auto [it, fresh] = sources_.try_emplace(name, Source{disk, folder});
+    if (fresh || it->second.disk == disk) return;
+    std::string mine, theirs;
+    const bool same = !folder.empty() && !it->second.folder.empty() &&
+                      setup::Sys().files.readFile(folder + sourceName, mine) == 0 &&
+                      setup::Sys().files.readFile(it->second.folder + sourceName, theirs) == 0 && mine == theirs;
+    if (same) return;
+    Add("CopyFile", key, "unattended-disk",
+        std::to_string(it->second.disk) + "枚目と " + std::to_string(disk) + "枚目のディスクの " + sourceName +
+            " は，メディアを一つのフォルダにコピーすると一つしか置けないため，利用者のいないインストール(/SILENT，/VERYSILENT)では正しく入りません．",
+        sourceName + " is read from disk " + std::to_string(it->second.disk) + " and from disk " + std::to_string(disk) +
+            ": a folder copy of the medium holds only one of them, so an unattended install (/SILENT, /VERYSILENT) "
+            "installs the wrong one.");
   }
 
   // The uninstaller sees only the comma and the four characters after it.
@@ -431,6 +452,11 @@ class Checker {
   const Input& in_;
   std::string folder_;
   std::vector<std::string> installed_;
+  struct Source {
+    size_t disk;
+    std::string folder;  // "" when the command line does not name the disk
+  };
+  std::map<std::string, Source> sources_;  // copy sources by upper-case name, where first read
   std::vector<Finding> out_;
 };
 

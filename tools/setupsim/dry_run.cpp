@@ -189,7 +189,7 @@ class User : public ui::headless::HeadlessBackend {
     if (buttons == ui::mb::kOkCancel && caption == "ディスク交換") {
       id = DiskAnswer(text);
     } else if (buttons == ui::mb::kOkCancel || buttons == ui::mb::kYesNo) {
-      const bool yes = TakeAnswer(caption == "終了確認");
+      const bool yes = TakeAnswer(caption, caption == "終了確認");
       id = buttons == ui::mb::kYesNo ? (yes ? ui::mb::kIdYes : ui::mb::kIdNo) : (yes ? ui::mb::kIdOk : ui::mb::kIdCancel);
     }
     q.answer = id == ui::mb::kIdYes ? "yes" : id == ui::mb::kIdNo ? "no" : id == ui::mb::kIdCancel ? "cancel" : "ok";
@@ -218,10 +218,16 @@ class User : public ui::headless::HeadlessBackend {
   }
 
  private:
-  // The next given answer, or the default: the first button (Yes, OK). Closing the program after
-  // a start-up error is the dry run's own step and uses none of the answers.
-  bool TakeAnswer(bool own = false) {
-    if (own || nextAnswer_ >= options_.answers.size()) return true;
+  // The next given answer, or the default: what an unattended install answers (setup.exe
+  // /SUPPRESSMSGBOXES), except that the failure details are looked at (the result is the same).
+  // Closing the program after a start-up error is the dry run's own step and uses no answer.
+  bool TakeAnswer(const std::string& caption, bool own = false) {
+    if (own) return true;
+    if (nextAnswer_ >= options_.answers.size()) {
+      if (caption == "警告") return true;
+      const int rule = setup::UnattendedAnswer(caption, ui::mb::kYesNo);
+      return rule == ui::mb::kIdYes || rule == ui::mb::kIdOk;
+    }
     const std::string& a = options_.answers[nextAnswer_++];
     return a == "yes" || a == "ok" || a == "delete";
   }
@@ -265,7 +271,8 @@ class User : public ui::headless::HeadlessBackend {
   }
 
   bool AnswerFourWay(setup::TfrmCustomDlg& dialog) {
-    std::string answer = "yes";
+    // Unless told otherwise, a shared file is kept, as an unattended uninstall keeps it.
+    std::string answer = "no";
     if (nextAnswer_ < options_.answers.size()) {
       const std::string& a = options_.answers[nextAnswer_++];
       answer = a == "ok" ? "yes" : a == "cancel" ? "no" : a;

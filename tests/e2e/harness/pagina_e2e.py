@@ -114,21 +114,42 @@ class WineSession:
     def log(self, text):
         print(f'[{self.name}] {text}', flush=True)
 
-    def start(self, exe, *args, cwd=None):
-        """Starts a Windows program (host path or Windows path) and returns its process."""
+    def start(self, exe, *args, cwd=None, exit_code=False):
+        """Starts a Windows program (host path or Windows path) and returns its process. With
+        exit_code, through cmd and start /wait, so that wait_exit gives the whole exit code: the
+        status Linux sees of a Wine process keeps only its low 8 bits."""
         name = exe.replace('\\', '/').rsplit('/', 1)[-1]
         log = open(os.path.join(self.artifacts, f'{name}.log'), 'ab')
-        proc = subprocess.Popen(['wine', exe, *args], env=self.env, cwd=cwd, stdout=log,
+        command = ['wine', exe, *args]
+        exit_file = None
+        if exit_code:
+            bat = os.path.join(self.artifacts, 'exit-code.bat')
+            with open(bat, 'wb') as f:
+                f.write(b'@start "" /wait %*\r\n@echo exit=%ERRORLEVEL%\r\n')
+            exit_file = os.path.join(self.artifacts, f'{name}.{len(self.processes)}.exit')
+            log = open(exit_file, 'wb')
+            # start would read a host path's leading "/" as one of its own options.
+            program = self.windows_path(exe) if exe.startswith('/') else exe
+            command = ['wine', 'cmd', '/c', self.windows_path(bat), program, *args]
+        proc = subprocess.Popen(command, env=self.env, cwd=cwd, stdout=log,
                                 stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        proc.exit_file = exit_file
         self.processes.append(proc)
         self.log(f'started {exe} {" ".join(args)} (pid {proc.pid})')
         return proc
 
     def wait_exit(self, proc, timeout=60, what='the program'):
         try:
-            return proc.wait(timeout=timeout)
+            code = proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.fail(f'{what} did not end within {timeout} s')
+        if getattr(proc, 'exit_file', None):
+            with open(proc.exit_file, 'rb') as f:
+                said = f.read().decode('utf-8', errors='replace')
+            found = [line for line in said.splitlines() if line.startswith('exit=')]
+            self.check(found, f'{what}: no exit code reported ({said!r})')
+            return int(found[-1][5:])
+        return code
 
     def map_drive(self, letter, folder):
         """Makes a host folder appear as a drive letter (e.g. the distribution disk)."""

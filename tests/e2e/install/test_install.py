@@ -45,7 +45,7 @@ def test():
             reg(s, 'delete', ENTRY, '/f')
             reg(s, 'delete', 'HKCU\\Software\\TestSoft', '/f')
 
-            proc = s.start('M:\\SETUP.EXE')
+            proc = s.start('M:\\SETUP.EXE', exit_code=True)
             s.wait_window(title_contains=TITLE, cls='UiForm')
             # Without a read-me the settings page comes first.
             s.wait_text(TITLE, ['--text', 'セットアップ開始(&S)'], 'セットアップ開始(&S)')
@@ -61,7 +61,8 @@ def test():
             s.click(TITLE, '続行(&C)')
             done = s.answer_box('完了', IDOK, timeout=120)
             s.check(done.startswith('セットアップが完了しました．'), f'completion said {done!r}')
-            s.check(s.wait_exit(proc, timeout=120, what='setup.exe') == 0, 'setup.exe failed')
+            code = s.wait_exit(proc, timeout=120, what='setup.exe')
+            s.check(code == 1603, f'the install with a failure ended with {code}, not 1603')
 
             app = os.path.join(target, 'テストソフト')
             with open(os.path.join(app, 'APP.EXE'), 'rb') as f:

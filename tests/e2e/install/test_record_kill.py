@@ -92,22 +92,26 @@ def windows_titled(s, titles):
 
 def uninstall(s, label):
     """The uninstaller copy started as the program list starts it; a failure summary is declined."""
-    proc = s.start('C:\\windows\\UNVOSET.EXE', APP + 'UNSETUP.INI')
+    proc = s.start('C:\\windows\\UNVOSET.EXE', APP + 'UNSETUP.INI', exit_code=True)
     s.wait_window(title_contains=TITLE, cls='UiForm')
     s.wait_text(TITLE, ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)')
     s.click(TITLE, 'アンセットアップ開始(&S)')
     deadline = time.monotonic() + 120
+    failures = False
     while time.monotonic() < deadline:
         seen = windows_titled(s, ['警告', '完了'])
         if '警告' in seen:
             s.answer_box('警告', IDNO)
+            failures = True
         elif '完了' in seen:
             s.answer_box('完了', IDOK)
             break
         time.sleep(0.2)
     else:
         s.fail(f'{label}: the uninstall did not complete')
-    s.check(s.wait_exit(proc, timeout=120, what=f'UNVOSET.EXE ({label})') == 0, f'{label}: the uninstaller failed')
+    code = s.wait_exit(proc, timeout=120, what=f'UNVOSET.EXE ({label})')
+    # 1603: completed with failures, which the warning announced.
+    s.check(code == (1603 if failures else 0), f'{label}: the uninstaller ended with {code}')
 
 
 def test():

@@ -13,6 +13,8 @@ from message_box import IDNO, IDOK, IDYES
 from pagina_e2e import cp932
 
 SETUP = os.environ.get('PAGINA_SETUP_EXE')
+# Exit codes: ended before a run, aborted during it, a second copy.
+CANCELLED, ABORTED, ALREADY_RUNNING = 1602, 1604, 1618
 TITLE = 'テストソフト セットアップ'
 BACK_CAPTION = 'Vornik Setup 98 Standard Version2.20(Build:2463)'
 
@@ -72,7 +74,7 @@ def abort_run(s, disk):
                       [f'Folder{n}=(App)フォルダ{n}' for n in range(1, FOLDERS + 1)]))
     target = os.path.join(s.prefix, 'drive_c', '中断テスト')
     shutil.rmtree(target, ignore_errors=True)
-    proc = s.start('D:\\SETUP.EXE')
+    proc = s.start('D:\\SETUP.EXE', exit_code=True)
     s.wait_window(title_contains=title, cls='UiForm')
     s.click(title, 'セットアップ開始(&S)')
     s.answer_box('フォルダ作成', IDYES)
@@ -89,7 +91,8 @@ def abort_run(s, disk):
     s.answer_box('中断の確認', IDYES, timeout=90)
     told = s.answer_box('中断', IDOK, timeout=90)
     s.check(told == 'セットアップを中断しました．', f'abort message said {told!r}')
-    s.check(s.wait_exit(proc, timeout=60, what='setup.exe after the abort') == 0, 'setup.exe failed after the abort')
+    code = s.wait_exit(proc, timeout=60, what='setup.exe after the abort')
+    s.check(code == ABORTED, f'setup.exe ended with {code} after the abort')
     s.check(os.path.isdir(os.path.join(target, 'フォルダ1')), 'the first folder was not made before the abort')
     s.check(not os.path.isdir(os.path.join(target, f'フォルダ{FOLDERS}')), 'the run went on to the last folder')
     s.check(not os.path.exists(os.path.join(target, 'UNSETUP.INI')), 'an aborted run wrote its record')
@@ -110,7 +113,7 @@ def test():
             for old in work_folders(s.prefix):
                 shutil.rmtree(old, ignore_errors=True)
 
-            proc = s.start('D:\\SETUP.EXE')
+            proc = s.start('D:\\SETUP.EXE', exit_code=True)
             s.wait_window(title_contains=BACK_CAPTION)
             s.wait_window(title_contains=TITLE, cls='UiForm')
             s.wait_text(TITLE, ['--text', 'セットアップ続行(&C)'], 'セットアップ続行(&C)')
@@ -118,8 +121,9 @@ def test():
             s.screenshot('readme-page')
 
             # The guard: a second copy ends at once, with no window of its own.
-            second = s.start('D:\\SETUP.EXE')
-            s.check(s.wait_exit(second, timeout=60, what='the second setup.exe') == 0, 'second copy failed')
+            second = s.start('D:\\SETUP.EXE', exit_code=True)
+            code = s.wait_exit(second, timeout=60, what='the second setup.exe')
+            s.check(code == ALREADY_RUNNING, f'the second copy ended with {code}')
             s.check(len(work_folders(s.prefix)) == 1, 'the second copy made a work folder')
 
             s.click(TITLE, 'セットアップ続行(&C)')
@@ -138,7 +142,8 @@ def test():
             s.wait_window(title_contains=TITLE, cls='UiForm')
             s.click(TITLE, 'セットアップ終了(&E)')
             s.answer_box('終了確認', IDYES)
-            s.check(s.wait_exit(proc, timeout=60, what='setup.exe') == 0, 'setup.exe failed')
+            code = s.wait_exit(proc, timeout=60, what='setup.exe')
+            s.check(code == CANCELLED, f'setup.exe ended with {code} before its run')
             s.check(work_folders(s.prefix) == [], f'work folders left: {work_folders(s.prefix)}')
 
             # An uninstall record on the command line, its path with a blank, quoted.
@@ -147,13 +152,14 @@ def test():
             with open(os.path.join(record_dir, 'UNSETUP.INI'), 'wb') as f:
                 f.write(cp932(['[Title]', 'Setup=' + TITLE, 'UnSetup=テストソフト 削除', '[SetupFolder]',
                                'Folder=C:\\Program Files\\テストソフト\\', '[UnSetupOption]', 'CheckBox=1,0,1,1']))
-            proc = s.start('D:\\SETUP.EXE', 'D:\\テスト ソフト\\UNSETUP.INI')
+            proc = s.start('D:\\SETUP.EXE', 'D:\\テスト ソフト\\UNSETUP.INI', exit_code=True)
             s.wait_window(title_contains='テストソフト 削除', cls='UiForm')
             s.wait_text('テストソフト 削除', ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)')
             s.screenshot('uninstall-page')
             s.click('テストソフト 削除', 'アンセットアップ終了(&E)')
             s.answer_box('終了確認', IDYES)
-            s.check(s.wait_exit(proc, timeout=60, what='setup.exe (uninstall)') == 0, 'uninstall start failed')
+            code = s.wait_exit(proc, timeout=60, what='setup.exe (uninstall)')
+            s.check(code == CANCELLED, f'the uninstall ended with {code} before its run')
             s.check(work_folders(s.prefix) == [], f'work folders left: {work_folders(s.prefix)}')
 
             abort_run(s, disk)

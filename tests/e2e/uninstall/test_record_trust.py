@@ -12,6 +12,7 @@ from pagina_e2e import cp932, put, reg
 
 SETUP = os.environ.get('PAGINA_SETUP_EXE')
 IDOK = 1
+STARTUP_ERROR = 1619
 UNKNOWN = 'アンセットアップ(アンインストール)フォルダが不明です．\r\nアンセットアップ(アンインストール)は続行できません．'
 ENTRY = 'SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\CanaryTest'
 
@@ -54,7 +55,7 @@ def short_name(s, parent, long_name):
 
 
 def start_uninstall(s, record_path, title):
-    proc = s.start('C:\\windows\\UNVOSET.EXE', record_path)
+    proc = s.start('C:\\windows\\UNVOSET.EXE', record_path, exit_code=True)
     s.wait_window(title_contains=title, cls='UiForm')
     s.wait_text(title, ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)')
     s.click(title, 'アンセットアップ開始(&S)')
@@ -62,14 +63,13 @@ def start_uninstall(s, record_path, title):
 
 
 def refused(s, record_path, title, label):
-    """Runs the uninstall of a record that must not be trusted: the stop box, then the program is
-    ended (the run leaves its windows as they were, waiting)."""
+    """Runs the uninstall of a record that must not be trusted: the stop box, after which the
+    program ends by itself with the start-up error's exit code."""
     proc = start_uninstall(s, record_path, title)
     message = s.answer_box('致命的エラー', IDOK)
     s.check(message == UNKNOWN, f'{label}: the stop said {message!r}')
-    s.screenshot(label)
-    proc.kill()
-    proc.wait(timeout=60)
+    code = s.wait_exit(proc, timeout=60, what=f'UNVOSET.EXE after the stop ({label})')
+    s.check(code == STARTUP_ERROR, f'{label}: the uninstaller ended with {code} after the stop')
 
 
 def completed(s, record_path, title, label):

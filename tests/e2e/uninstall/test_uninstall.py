@@ -86,7 +86,7 @@ def test():
                 '[Title]', 'UnSetup=' + TITLE + '２',
                 '[SetupFolder]', 'Folder=E:\\テストソフト２\\',
                 '[DeleteFile]', 'File1=E:\\テストソフト２\\APP.EXE', 'File2=E:\\テストソフト２\\UNSETUP.INI']))
-            proc = s.start('C:\\windows\\UNVOSET.EXE', 'E:\\テストソフト２\\UNSETUP.INI')
+            proc = s.start('C:\\windows\\UNVOSET.EXE', 'E:\\テストソフト２\\UNSETUP.INI', exit_code=True)
             s.wait_window(title_contains=TITLE + '２', cls='UiForm')
             s.wait_text(TITLE + '２', ['--text', 'アンセットアップ開始(&S)'], 'アンセットアップ開始(&S)')
             s.click(TITLE + '２', 'アンセットアップ開始(&S)')
@@ -101,7 +101,8 @@ def test():
             s.click(TITLE + '２', '続行(&C)')
             message = s.answer_box('完了', IDOK)
             s.check(message == 'アンセットアップを完了しました．', f'completion said {message!r}')
-            s.check(s.wait_exit(proc, timeout=120, what='UNVOSET.EXE (details)') == 0, 'the uninstaller failed')
+            code = s.wait_exit(proc, timeout=120, what='UNVOSET.EXE (details)')
+            s.check(code == 1603, f'the uninstall with failures ended with {code}, not 1603')
             s.check(os.path.exists(os.path.join(kept, 'MEMO.TXT')), "the user's file went")
             s.check(not os.path.exists(os.path.join(kept, 'APP.EXE')), 'the recorded file stayed')
         finally:

@@ -22,7 +22,7 @@ TEST(Entry, SecondInstanceEndsSilentlyWithoutWindowsOrWorkFolder) {
   SetupRun s;
   s.medium({{"SETUP.INI", Script({"[Title]", "Setup=A"})}});
   s.machine.holdMutex("VORSETUP");
-  EXPECT_EQ(s.run(), 0);
+  EXPECT_EQ(s.run(), setup::exitcode::kAlreadyRunning);
   EXPECT_TRUE(s.ui->transcript().modalShown.empty());
   EXPECT_TRUE(s.ui->transcript().messageBoxes.empty());
   EXPECT_FALSE(s.machine.folderExists("C:\\WINDOWS\\TEMP\\VSTMP1"));

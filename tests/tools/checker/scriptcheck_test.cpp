@@ -80,6 +80,8 @@ TEST_F(ScriptCheckTest, ReportsEachKindOfMistake) {
       {"missing source", "[CopyFile]\r\nFile1=(App)A.EXE\r\nFile2=(App)\\Sub\\B.TX_|B.TXT\r\n", {"A.EXE"},
        {"CopyFile/File2:missing-source"}},
       {"unknown token", "[CopyFile]\r\nFile1=(Abc)\\A.EXE\r\n", {"A.EXE"}, {"CopyFile/File1:unknown-token"}},
+      {"one name on two disks", "[CopyFile]\r\nFile1=(App)A.TXT\r\nFile2=(Dch)(App)Sub\\A.TXT\r\n", {"A.TXT"},
+       {"CopyFile/File2:unattended-disk"}},
       {"(Dch) in small letters", "[CopyFile]\r\nFile1=(dch)(App)A.EXE\r\n", {"A.EXE"},
        {"CopyFile/File1:dch-case"}},
       {"a third flag", "[CopyFile]\r\nFile1=(App)A.DLL,/R/W/S\r\n", {"A.DLL"}, {"CopyFile/File1:flag-unseen"}},

@@ -508,7 +508,8 @@ TEST_F(UninstallRunTest, EmptySetupFolderStopsBeforeAnyChange) {
                 "は続行できません．");
       EXPECT_EQ(boxes[0].caption, "致命的エラー");
       EXPECT_EQ(boxes[0].flags, mb::kOk | mb::kIconStop);
-      EXPECT_FALSE(windows.finished);
+      // The program ends after the box instead of keeping its windows for ever.
+      EXPECT_TRUE(windows.finished);
     }
   }
 }
