@@ -116,20 +116,28 @@ std::string UsageText(const std::string& badWord) {
 bool Unattended::OpenLog() {
   if (switches.logPath.empty()) return true;
   log_.clear();
+  written_ = 0;
   logOpen_ = Sys().files.writeFile(switches.logPath, log_) == 0;
   return logOpen_;
 }
 
 void Unattended::Flush() {
-  if (logging()) Sys().files.writeFile(switches.logPath, log_);
+  if (logging() && Sys().files.writeFile(switches.logPath, log_) == 0) written_ = log_.size();
 }
 
 void Unattended::Log(const std::string& text) { LogRaw(WithCrLf(text) + "\r\n"); }
 
-void Unattended::LogRaw(const std::string& text) {
+void Unattended::LogRaw(const std::string& text) { Append(text, true); }
+
+void Unattended::LogStatus(const std::string& text) { Append(WithCrLf("状況: " + text) + "\r\n", false); }
+
+void Unattended::Append(const std::string& text, bool now) {
   if (!logging()) return;
   log_ += text;
-  Flush();
+  // The file is rewritten whole each time: after every status text of a run of thousands of files
+  // that would cost the square of the log's length. Status texts wait until an eighth of the log
+  // is new, which keeps all the rewriting within a few times the log's final size.
+  if (now || log_.size() - written_ >= log_.size() / 8) Flush();
 }
 
 void Unattended::LogAnswer(const std::string& question, const std::string& answer, const std::string& why) {

@@ -77,7 +77,9 @@ class Unattended {
   void Log(const std::string& text);
   // Text already in its final form (a failure log: CR LF lines as the details window shows them).
   void LogRaw(const std::string& text);
-  void LogStatus(const std::string& text) { Log("状況: " + text); }
+  // A status text. There is one for each file, so these reach the file in batches (see Flush); any
+  // other entry is written at once together with those before it.
+  void LogStatus(const std::string& text);
 
   // A message box in a run without a user: returns the answer and logs question and answer.
   // nullopt: show the box to the user (an interactive run, or a report in /SILENT).
@@ -90,9 +92,11 @@ class Unattended {
   static std::string OutcomeText(Outcome outcome);
 
  private:
+  void Append(const std::string& text, bool now);
   void Flush();
   bool logOpen_ = false;
   std::string log_;
+  std::size_t written_ = 0;  // how much of log_ the file holds
 };
 
 }  // namespace setup

@@ -7,6 +7,7 @@
 
 #include "setup/app/forms_runs.h"
 #include "setup/shell/forms.h"
+#include "setup/support/globals.h"
 #include "setup/support/unattended.h"
 #include "tests/support/headless_setup.h"
 
@@ -93,6 +94,28 @@ TEST(Switches, AreWordsWithASlashInAnyPositionAndCase) {
 
 // The same choices, once through the pages and once from the command line without a window:
 // the same machine afterwards (the log aside), and a log of the whole run.
+TEST_F(Unattended, StatusTextsReachTheLogInBatchesAndEveryOtherEntryAtOnce) {
+  setup::Unattended& u = setup::G().unattended;
+  u.switches.logPath = kLog;
+  ASSERT_TRUE(u.OpenLog());
+  // One status text a file, as an install of 2,000 files logs them: rewriting the whole file for
+  // each would write some 400 MB.
+  int rewrites = 0;
+  std::size_t onDisk = 0;
+  for (int i = 0; i < 2000; ++i) {
+    u.LogStatus("ファイルをコピーしています．．．\rCopying -> C:\\App\\FILE" + std::to_string(i) + ".DAT");
+    const std::size_t size = machine.readFile(kLog).size();
+    if (size != onDisk) ++rewrites;
+    onDisk = size;
+  }
+  EXPECT_GT(rewrites, 10) << "a long run still shows its progress in the log";
+  EXPECT_LT(rewrites, 100);
+  u.Log("結果: 完了");
+  const std::string log = Log();
+  EXPECT_NE(log.find("FILE0.DAT\r\n"), std::string::npos);
+  EXPECT_NE(log.find("FILE1999.DAT\r\n結果: 完了\r\n"), std::string::npos) << "an entry brings the texts before it";
+}
+
 TEST_F(Unattended, VerySilentInstallLeavesWhatTheInteractiveOneLeaves) {
   testsupport::HeadlessSetup quiet(plat::MachineLayout::typical(), "unattended_quiet");
   quiet.hooks = setup::FormsRunHooks();
