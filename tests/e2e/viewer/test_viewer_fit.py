@@ -9,8 +9,8 @@ import subprocess
 import time
 
 import pagina_e2e
-from test_viewer_reading import bars, close, wait_for
-from test_viewer_windows import focus, place_viewer, rect, wait_panels, write_book, xdotool
+from test_viewer_reading import bars, wait_for
+from test_viewer_windows import close_viewer, focus, place_viewer, rect, wait_panels, write_book, xdotool
 
 EXE = os.environ.get('PAGINA_VIEWER_EXE')
 PROBE = os.environ.get('PAGINA_WINDOW_PROBE')
@@ -88,7 +88,7 @@ def test():
         wait_for(s, 'no bar in whole-page mode', lambda: not bars(s)['H'][0] and not bars(s)['V'][0])
         time.sleep(0.5)
         s.screenshot('whole-page')
-        close(s, proc)
+        close_viewer(s, proc)
         with open(os.path.join(os.path.dirname(exe), 'PaginaV1Reading.ini'), 'rb') as f:
             s.check(f.read() == b'[Reading]\r\nfit=page\r\n', 'the reading profile does not keep the whole-page mode')
 

@@ -7,7 +7,7 @@ import os
 import time
 
 import pagina_e2e
-from test_viewer_windows import make_book, place_viewer, probe, rect, wait_panels, xdotool
+from test_viewer_windows import close_viewer, make_book, place_viewer, probe, rect, wait_panels, xdotool
 
 EXE = os.environ.get('PAGINA_VIEWER_EXE')
 PROBE = os.environ.get('PAGINA_WINDOW_PROBE')
@@ -89,8 +89,7 @@ def test():
         time.sleep(1)
         s.screenshot('maximised')
         s.check(rect(s, MAIN)[2] > 800, 'the system menu did not maximise the window')
-        s.driver('menu', '--window', MAIN, '--path', 'ファイル(&F)/終了(&X)')
-        s.check(s.wait_exit(proc, timeout=60, what='PaginaV1') == 0, 'PaginaV1 failed')
+        close_viewer(s, proc)
         with open(os.path.join(os.path.dirname(exe), 'PaginaV1.ini'), 'rb') as f:
             profile = f.read()
         s.check(profile.startswith(b'checksize..= 1 \r\nstartsizeh.= %d \r\nstartsizew.= %d \r\nstartposit.= %d \r\n'
@@ -124,8 +123,7 @@ def test():
         s.check(boxes_open(s) == 0, 'auto view went on after Stop')
         wait_panels(s, [TITLE, '1page'])
 
-        s.driver('menu', '--window', MAIN, '--path', 'ファイル(&F)/終了(&X)')
-        s.check(s.wait_exit(proc, timeout=60, what='PaginaV1') == 0, 'PaginaV1 failed')
+        close_viewer(s, proc)
 
 
 if __name__ == '__main__':

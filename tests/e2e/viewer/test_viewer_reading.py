@@ -9,7 +9,7 @@ import subprocess
 import time
 
 import pagina_e2e
-from test_viewer_windows import focus, place_viewer, probe, rect, wait_panels, write_book, xdotool
+from test_viewer_windows import close_viewer, focus, place_viewer, probe, rect, wait_panels, write_book, xdotool
 
 EXE = os.environ.get('PAGINA_VIEWER_EXE')
 PROBE = os.environ.get('PAGINA_WINDOW_PROBE')
@@ -94,11 +94,6 @@ def full_screen_and_back(s, key_in, key_out, normal):
     s.screenshot('back-from-full-screen')
 
 
-def close(s, proc):
-    s.driver('menu', '--window', MAIN, '--path', 'ファイル(&F)/終了(&X)')
-    s.check(s.wait_exit(proc, timeout=60, what='PaginaV1') == 0, 'PaginaV1 failed')
-
-
 def test():
     with pagina_e2e.WineSession('viewer_reading') as s:
         s.check(EXE and os.path.isfile(EXE), f'PaginaV1.exe missing: {EXE}')
@@ -115,7 +110,7 @@ def test():
         wait_panels(s, [TITLE, '1page'])
         keys_and_wheel(s)
         full_screen_and_back(s, ['F11'], 'Escape', (100, 40, 800, 600))
-        close(s, proc)
+        close_viewer(s, proc)
         with open(os.path.join(folder, 'PaginaV1.ini'), 'rb') as f:
             profile = f.read()
         s.check(profile == b'checksize..= 1 \r\nstartsizeh.= 9000 \r\nstartsizew.= 12000 \r\nstartposit.= 600 \r\n'
@@ -140,7 +135,7 @@ def test():
         for _ in range(6):
             xdotool(s, 'key', 'Next')
         wait_panels(s, [TITLE, '7page'])
-        close(s, proc)
+        close_viewer(s, proc)
         with open(os.path.join(folder, READING), 'rb') as f:
             reading = f.read()
         s.check(reading == b'[Reading]\r\nresume=1\r\n[LastPages]\r\n' + s.windows_path(book).encode('cp932') + b'=7\r\n',
@@ -154,7 +149,7 @@ def test():
         focus(s, MAIN)
         xdotool(s, 'key', '--delay', '300', 'alt+space', 'x')
         wait_for(s, 'maximised', lambda: rect(s, MAIN)[2] > 800)
-        close(s, proc)
+        close_viewer(s, proc)
         with open(os.path.join(folder, READING), 'rb') as f:
             s.check(b'maximised=1\r\n' in f.read(), 'the reading profile does not say the window was maximised')
         proc = s.start(exe, s.windows_path(book))
@@ -165,7 +160,7 @@ def test():
         # Full screen from a maximised window returns to it maximised.
         focus(s, MAIN)
         full_screen_and_back(s, ['F11'], 'F11', rect(s, MAIN)[:4])
-        close(s, proc)
+        close_viewer(s, proc)
         with open(os.path.join(folder, 'PaginaV1.ini'), 'rb') as f:
             s.check(f.read() == profile, 'closed maximised, the profile lost the normal place')
 

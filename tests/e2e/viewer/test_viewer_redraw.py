@@ -9,7 +9,7 @@ import subprocess
 import time
 
 import pagina_e2e
-from test_viewer_windows import place_viewer, probe, rect, wait_panels, write_book, xdotool
+from test_viewer_windows import close_viewer, place_viewer, probe, rect, wait_panels, write_book, xdotool
 
 EXE = os.environ.get('PAGINA_VIEWER_EXE')
 PROBE = os.environ.get('PAGINA_WINDOW_PROBE')
@@ -79,11 +79,6 @@ def turn(s, button, page):
     wait_panels(s, [TITLE, f'{page}page'])
 
 
-def close(s, proc):
-    s.driver('menu', '--window', MAIN, '--path', 'ファイル(&F)/終了(&X)')
-    s.check(s.wait_exit(proc, timeout=60, what='PaginaV1') == 0, 'PaginaV1 failed')
-
-
 def test():
     with pagina_e2e.WineSession('viewer_redraw') as s:
         s.check(EXE and os.path.isfile(EXE), f'PaginaV1.exe missing: {EXE}')
@@ -103,11 +98,11 @@ def test():
         scroll_right(s)
         turn(s, FIRST, 1)
         turned, size = view(s, 'cover-after-turns')
-        close(s, proc)
+        close_viewer(s, proc)
 
         proc = start(s, book, 60, 30, 700, 520)
         fresh, fresh_size = view(s, 'cover-fresh')
-        close(s, proc)
+        close_viewer(s, proc)
 
         s.check(size == fresh_size, f'the views differ in size: {size} after the turns, {fresh_size} fresh')
         result = subprocess.run(['compare', '-metric', 'AE', turned, fresh, os.path.join(s.artifacts, 'difference.png')],

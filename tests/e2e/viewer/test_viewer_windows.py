@@ -113,6 +113,12 @@ def start_viewer(s, checksize, allpage=6):
     return s.start(exe, s.windows_path(book))
 
 
+def close_viewer(s, proc):
+    """Ends the viewer through its menu, as a reader does, and checks that it ended well."""
+    s.driver('menu', '--window', MAIN, '--path', 'ファイル(&F)/終了(&X)')
+    s.check(s.wait_exit(proc, timeout=60, what='PaginaV1') == 0, 'PaginaV1 failed')
+
+
 def check_centred(s, dialog, main):
     dx = (dialog[0] + dialog[2] // 2) - (main[0] + main[2] // 2)
     dy = (dialog[1] + dialog[3] // 2) - (main[1] + main[3] // 2)
@@ -185,8 +191,7 @@ def test():
                 f'the status bar {status[:4]} is not at the bottom of the client area {window[4:]}')
         wait_panels(s, [TITLE, '4page'])  # the view stays as it was
 
-        s.driver('menu', '--window', MAIN, '--path', 'ファイル(&F)/終了(&X)')
-        s.check(s.wait_exit(proc, timeout=60, what='PaginaV1') == 0, 'PaginaV1 failed')
+        close_viewer(s, proc)
 
 
 if __name__ == '__main__':
