@@ -13,6 +13,7 @@
 #include "setup/support/file_primitives.h"
 #include "setup/support/globals.h"
 #include "setup/support/path_tokens.h"
+#include "setup/support/script_names.h"
 #include "setup/support/uIniFile.h"
 #include "setup/support/uStrOp.h"
 #include "tools/script/script_reading.h"
@@ -21,6 +22,8 @@ namespace scriptcheck {
 namespace {
 
 using setup::PosNoCase;
+namespace sec = setup::section;
+namespace key = setup::key;
 
 const char* const kPathTokens[] = {"APP", "PRG", "WIN", "SYS", "TMP", "BOO", "SET", "EDR", "SMN",
                                    "STA", "DSK", "SUP", "SEN", "C_SMN", "C_STA", "C_DSK", "C_SUP"};
@@ -150,38 +153,38 @@ class Checker {
   }
 
   void CheckHeader() {
-    if (Present("Extend", "SetupSpeed") && !IsDecimalInteger(Read("Extend", "SetupSpeed")))
-      Add("Extend", "SetupSpeed", "setup-speed",
+    if (Present(sec::kExtend, key::kSetupSpeed) && !IsDecimalInteger(Read(sec::kExtend, key::kSetupSpeed)))
+      Add(sec::kExtend, key::kSetupSpeed, "setup-speed",
           "SetupSpeed が 10 進の整数ではないため，セットアップを開始できません．",
           "SetupSpeed is not a decimal integer: setup cannot start.");
-    std::string enabled = Read("Extend", "Enabled");
+    std::string enabled = Read(sec::kExtend, key::kEnabled);
     if (enabled != "False" && EqualsNoCase(enabled, "False"))
-      Add("Extend", "Enabled", "enabled-case",
+      Add(sec::kExtend, key::kEnabled, "enabled-case",
           "\"" + enabled + "\" では選択は固定されません．固定するには False と書いてください．",
           "\"" + enabled + "\" does not lock the choices; only \"False\" does.");
-    std::string option = Read("Extend", "UnSetupOption");
+    std::string option = Read(sec::kExtend, key::kUnSetupOption);
     if (!option.empty() && option != "DeleteAll") {
       bool fourFlags = option.size() >= 7 && option[1] == ',' && option[3] == ',' && option[5] == ',';
       if (EqualsNoCase(option, "DeleteAll") || !fourFlags)
-        Add("Extend", "UnSetupOption", "unsetup-option",
+        Add(sec::kExtend, key::kUnSetupOption, "unsetup-option",
             "UnSetupOption は DeleteAll (この綴り)か 1,0,0,0 の形で書いてください．",
             "UnSetupOption must be exactly \"DeleteAll\" or four flags such as 1,0,0,0.");
     }
-    CheckUnknownTokens("DefaultFolder", "Folder", Read("DefaultFolder", "Folder"), {});
+    CheckUnknownTokens(sec::kDefaultFolder, key::kFolder, Read(sec::kDefaultFolder, key::kFolder), {});
   }
 
   void CheckReadme() {
-    std::string file = Read("Readme", "File");
+    std::string file = Read(sec::kReadme, key::kFile);
     if (!file.empty()) {
       std::string path = folder_ + setup::RemovePathDelimiter(file, "T");
       if (!setup::FileExists(path))
-        Add("Readme", "File", "missing-readme",
+        Add(sec::kReadme, key::kFile, "missing-readme",
             file + " がありません．お読みくださいのページは表示されません．",
             file + " is missing: the read-me page is not shown.");
     }
-    std::string bars = Read("Readme", "ScrollBars", "ssVertical");
+    std::string bars = Read(sec::kReadme, key::kScrollBars, "ssVertical");
     if (bars != "ssVertical" && bars != "ssHorizontal" && bars != "ssBoth")
-      Add("Readme", "ScrollBars", "scrollbars",
+      Add(sec::kReadme, key::kScrollBars, "scrollbars",
           "ScrollBars の値 \"" + bars + "\" は使われず，縦スクロールバーになります．",
           "ScrollBars \"" + bars + "\" is not recognised; the vertical bar is used.");
   }
@@ -196,14 +199,14 @@ class Checker {
       int fixedLast;  // lists read up to a fixed number instead (0: read until the end)
     };
     const List lists[] = {
-        {"CopyFile", "File", {"File"}, 0},
-        {"MakeFolder", "Folder", {"Folder"}, 0},
-        {"ShortCut", "Make", {"Make", "Name"}, 0},
-        {"Registry", "Value", {"Key", "Name", "Value"}, 0},
-        {"IniFile", "Data", {"Data"}, 0},
-        {"DeleteRegistry", "Key", {"Key"}, 0},
-        {"TopMessage", "", {"Message"}, 5},
-        {"Relate", "", {"Name", "File"}, 20},
+        {sec::kCopyFile, key::kFile, {key::kFile}, 0},
+        {sec::kMakeFolder, key::kFolder, {key::kFolder}, 0},
+        {sec::kShortCut, key::kMake, {key::kMake, key::kName}, 0},
+        {sec::kRegistry, key::kValue, {key::kKey, key::kName, key::kValue}, 0},
+        {sec::kIniFile, key::kData, {key::kData}, 0},
+        {sec::kDeleteRegistry, key::kKey, {key::kKey}, 0},
+        {sec::kTopMessage, "", {key::kMessage}, 5},
+        {sec::kRelate, "", {key::kName, key::kFile}, 20},
     };
     for (const List& list : lists) {
       int end = list.fixedLast ? list.fixedLast + 1 : ListEnd(list.section, list.ender);
@@ -236,14 +239,14 @@ class Checker {
   void CheckCopyFiles() {
     for (const scripttools::ScriptCopyEntry& e : scripttools::ReadCopyEntries(in_.scriptPath)) {
       const std::string& key = e.key;
-      CheckUnknownTokens("CopyFile", key, e.raw, {"DCH"});
+      CheckUnknownTokens(sec::kCopyFile, key, e.raw, {"DCH"});
       int marker = PosNoCase("(Dch)", e.expanded);
       if (marker == 1 && e.expanded.compare(0, 5, "(Dch)") != 0)
-        Add("CopyFile", key, "dch-case",
+        Add(sec::kCopyFile, key, "dch-case",
             e.expanded.substr(0, 5) + " は (Dch) と書かないとディスク交換の目印になりません．パスの一部になります．",
             e.expanded.substr(0, 5) + " must be written \"(Dch)\" to mark a disk change; as it is, it becomes part of the path.");
       else if (marker > 1)
-        Add("CopyFile", key, "dch-position", "(Dch) は値の先頭に書いてください．",
+        Add(sec::kCopyFile, key, "dch-position", "(Dch) は値の先頭に書いてください．",
             "(Dch) must stand at the very start of the entry.");
       CheckFlags(key, e.entry.flags);
       installed_.push_back(Upper(e.entry.target));
@@ -258,7 +261,7 @@ class Checker {
       CheckFolderCopy(key, e.entry.sourceName, disk, diskFolder);
       if (diskFolder.empty()) continue;  // a disk the command line does not name
       if (!setup::FileExists(diskFolder + e.entry.sourceName))
-        Add("CopyFile", key, "missing-source",
+        Add(sec::kCopyFile, key, "missing-source",
             std::to_string(disk) + "枚目のディスクに " + e.entry.sourceName + " がありません．",
             e.entry.sourceName + " is missing from disk " + std::to_string(disk) + ".");
     }
@@ -276,7 +279,7 @@ class Checker {
                       setup::Sys().files.readFile(folder + sourceName, mine) == 0 &&
                       setup::Sys().files.readFile(it->second.folder + sourceName, theirs) == 0 && mine == theirs;
     if (same) return;
-    Add("CopyFile", key, "unattended-disk",
+    Add(sec::kCopyFile, key, "unattended-disk",
         std::to_string(it->second.disk) + "枚目と " + std::to_string(disk) + "枚目のディスクの " + sourceName +
             " は，メディアを一つのフォルダにコピーすると一つしか置けないため，利用者のいないインストール(/SILENT，/VERYSILENT)では正しく入りません．",
         sourceName + " is read from disk " + std::to_string(it->second.disk) + " and from disk " + std::to_string(disk) +
@@ -290,24 +293,24 @@ class Checker {
     std::string unseen = flags.substr(5);
     for (const char* flag : {"/S", "/C", "/L", "/F"}) {
       if (PosNoCase(flag, unseen) > 0 && PosNoCase(flag, flags.substr(0, 5)) == 0)
-        Add("CopyFile", key, "flag-unseen",
+        Add(sec::kCopyFile, key, "flag-unseen",
             std::string(flag) + " はアンインストール時に読まれません(先頭の 2 つのフラグだけが有効です)．",
             std::string(flag) + " is not seen by the uninstaller, which reads only the first two flags.");
     }
   }
 
   void CheckMakeFolders() {
-    int end = ListEnd("MakeFolder", "Folder");
+    int end = ListEnd(sec::kMakeFolder, key::kFolder);
     std::set<std::string> made = {Upper(kApp)};
     for (int n = 1; n < end; ++n) {
-      std::string key = "Folder" + std::to_string(n);
-      std::string raw = Read("MakeFolder", key);
-      CheckUnknownTokens("MakeFolder", key, raw, {});
+      std::string key = key::kFolder + std::to_string(n);
+      std::string raw = Read(sec::kMakeFolder, key);
+      CheckUnknownTokens(sec::kMakeFolder, key, raw, {});
       std::string folder = setup::ExpandPathTokens(setup::AddPathDelimiter(raw, "B"));
       std::string parent = setup::PathFolderPart(setup::RemovePathDelimiter(folder, "B")) + "\\";
       bool insideApp = Upper(folder).rfind(Upper(kApp), 0) == 0;
       if (insideApp && !made.count(Upper(parent)))
-        Add("MakeFolder", key, "parent-missing",
+        Add(sec::kMakeFolder, key, "parent-missing",
             parent + " はこの一覧で先に作られていないため，作成に失敗します．",
             "Its parent " + parent + " is not created earlier in the list, so creating it fails.");
       made.insert(Upper(folder));
@@ -315,14 +318,14 @@ class Checker {
   }
 
   void CheckShortcuts() {
-    int end = ListEnd("ShortCut", "Make");
+    int end = ListEnd(sec::kShortCut, key::kMake);
     for (int n = 1; n < end; ++n) {
-      std::string key = "Name" + std::to_string(n);
-      std::string name = Read("ShortCut", key, "Default");
-      CheckUnknownTokens("ShortCut", "Make" + std::to_string(n), Read("ShortCut", "Make" + std::to_string(n)), {});
-      CheckUnknownTokens("ShortCut", key, name, {});
+      std::string key = key::kName + std::to_string(n);
+      std::string name = Read(sec::kShortCut, key, "Default");
+      CheckUnknownTokens(sec::kShortCut, key::kMake + std::to_string(n), Read(sec::kShortCut, key::kMake + std::to_string(n)), {});
+      CheckUnknownTokens(sec::kShortCut, key, name, {});
       if (setup::ShortcutKindOf(name) == setup::ShortcutKind::Always)
-        Add("ShortCut", key, "shortcut-always",
+        Add(sec::kShortCut, key, "shortcut-always",
             "このショートカットはどのチェックボックスにも関係なく，常に作成されます．",
             "No check box controls this shortcut: it is always made.");
     }
@@ -339,95 +342,95 @@ class Checker {
   }
 
   void CheckRegistry() {
-    int end = ListEnd("Registry", "Value");
+    int end = ListEnd(sec::kRegistry, key::kValue);
     for (int n = 1; n < end; ++n) {
       std::string num = std::to_string(n);
-      CheckRegistryRoot("Registry", "Key" + num, Read("Registry", "Key" + num));
-      std::string raw = Read("Registry", "Value" + num);
-      CheckUnknownTokens("Registry", "Value" + num, raw, {"PDD", "STR", "EXP", "INT", "DWD", "BIN"});
+      CheckRegistryRoot(sec::kRegistry, key::kKey + num, Read(sec::kRegistry, key::kKey + num));
+      std::string raw = Read(sec::kRegistry, key::kValue + num);
+      CheckUnknownTokens(sec::kRegistry, key::kValue + num, raw, {"PDD", "STR", "EXP", "INT", "DWD", "BIN"});
       std::string value = setup::ExpandPathTokens(setup::ReplaceToken(raw, "(Pdd)", ""));
       if (value.size() < 5 || value[0] != '(' || value[4] != ')') continue;
       std::string type = value.substr(0, 5), data = value.substr(5);
       bool known = std::find_if(std::begin(kValueTypes), std::end(kValueTypes),
                                 [&](const char* t) { return type == t; }) != std::end(kValueTypes);
       if (!known) {
-        Add("Registry", "Value" + num, "unknown-type",
+        Add(sec::kRegistry, key::kValue + num, "unknown-type",
             type + " は型として認識されず，値全体が文字列として書き込まれます．",
             type + " is not a value type; the whole value is written as a string.");
       } else if ((type == "(Int)" || type == "(Dwd)") && !IsDecimalInteger(data)) {
-        Add("Registry", "Value" + num, "not-a-number", "\"" + data + "\" は数値ではないため 0 が書き込まれます．",
+        Add(sec::kRegistry, key::kValue + num, "not-a-number", "\"" + data + "\" は数値ではないため 0 が書き込まれます．",
             "\"" + data + "\" is no number: 0 is written.");
       } else if (type == "(Bin)") {
         std::string bytes;
         if (!setup::ParseBinaryData(data, bytes))
-          Add("Registry", "Value" + num, "bad-binary", "(Bin) のデータは 16 進 2 桁ずつで書いてください．",
+          Add(sec::kRegistry, key::kValue + num, "bad-binary", "(Bin) のデータは 16 進 2 桁ずつで書いてください．",
               "(Bin) data must be hexadecimal byte pairs.");
       }
     }
   }
 
   void CheckDeleteRegistry() {
-    int end = ListEnd("DeleteRegistry", "Key");
+    int end = ListEnd(sec::kDeleteRegistry, key::kKey);
     for (int n = 1; n < end; ++n)
-      CheckRegistryRoot("DeleteRegistry", "Key" + std::to_string(n), Read("DeleteRegistry", "Key" + std::to_string(n)));
+      CheckRegistryRoot(sec::kDeleteRegistry, key::kKey + std::to_string(n), Read(sec::kDeleteRegistry, key::kKey + std::to_string(n)));
   }
 
   void CheckRelate() {
     for (int n = 1; n <= 20; ++n) {
       std::string num = std::to_string(n);
-      std::string name = Read("Relate", "Name" + num), file = Read("Relate", "File" + num);
+      std::string name = Read(sec::kRelate, key::kName + num), file = Read(sec::kRelate, key::kFile + num);
       if (name.empty() && file.empty()) continue;
       if (name.empty() || file.empty()) {
-        Add("Relate", (name.empty() ? "File" : "Name") + num, "relate-half",
-            "Name" + num + " と File" + num + " の片方しかないため，この関連付けは行われません．",
+        Add(sec::kRelate, (name.empty() ? key::kFile : key::kName) + num, "relate-half",
+            key::kName + num + " と File" + num + " の片方しかないため，この関連付けは行われません．",
             "Only one of Name" + num + " and File" + num + " is set: the association is not made.");
         continue;
       }
-      CheckUnknownTokens("Relate", "File" + num, file, {});
+      CheckUnknownTokens(sec::kRelate, key::kFile + num, file, {});
       int commas = 0;
       for (std::string rest = file; PosNoCase(",", rest) > 0; ++commas) rest = setup::AfterComma(rest);
       if (commas < 2)
-        Add("Relate", "File" + num, "relate-fields",
-            "File" + num + " は「動詞,プログラム,アイコン番号」の形で書いてください．",
-            "File" + num + " needs at least verb,program,icon index.");
+        Add(sec::kRelate, key::kFile + num, "relate-fields",
+            key::kFile + num + " は「動詞,プログラム,アイコン番号」の形で書いてください．",
+            key::kFile + num + " needs at least verb,program,icon index.");
     }
   }
 
   void CheckExecuteFile() {
-    std::string raw = Read("ExecuteFile", "File");
+    std::string raw = Read(sec::kExecuteFile, key::kFile);
     if (raw.empty() || raw == "WINDOWS_REBOOT") return;
     if (EqualsNoCase(raw, "WINDOWS_REBOOT")) {
-      Add("ExecuteFile", "File", "reboot-case",
+      Add(sec::kExecuteFile, key::kFile, "reboot-case",
           "再起動するには WINDOWS_REBOOT (大文字)と書いてください．このままではファイルとして開こうとして失敗します．",
           "Write WINDOWS_REBOOT in capitals to ask for a restart; as it is, it is opened as a file and fails.");
       return;
     }
-    CheckUnknownTokens("ExecuteFile", "File", raw, {});
+    CheckUnknownTokens(sec::kExecuteFile, key::kFile, raw, {});
     std::string file = Upper(setup::BeforeComma(setup::ExpandPathTokens(raw)));
     if (file.size() >= 2 && file[0] == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
     if (file.rfind(Upper(kApp), 0) != 0) return;  // outside the setup folder: not ours to know
     bool installed = std::find(installed_.begin(), installed_.end(), file) != installed_.end();
     if (!installed)
-      Add("ExecuteFile", "File", "execute-missing",
+      Add(sec::kExecuteFile, key::kFile, "execute-missing",
           "このスクリプトは " + setup::BeforeComma(raw) + " をインストールしないため，起動に失敗します．",
           "This script does not install " + setup::BeforeComma(raw) + ", so starting it fails.");
   }
 
   // The [Title] keys that fill the system's list of programs beside the Uninstall entry's name.
   void CheckAppsEntry() {
-    const char* const keys[] = {"DisplayIcon", "DisplayVersion", "Publisher", "URLInfoAbout"};
-    const std::string title = Read("Title", "UnSetup", Read("Title", "Setup", "Vornik Setup 98"));
+    const char* const keys[] = {key::kDisplayIcon, key::kDisplayVersion, key::kPublisher, key::kURLInfoAbout};
+    const std::string title = Read(sec::kTitle, key::kUnSetup, Read(sec::kTitle, key::kSetup, "Vornik Setup 98"));
     if (PosNoCase("Setup Only.", title) > 0) {
       for (const char* key : keys)
-        if (!Read("Title", key).empty())
-          Add("Title", key, "apps-unused",
+        if (!Read(sec::kTitle, key).empty())
+          Add(sec::kTitle, key, "apps-unused",
               std::string(key) + " は使われません．Setup Only. のセットアップはアンインストールの登録をしません．",
               std::string(key) + " is not used: a \"Setup Only.\" install registers no uninstall entry.");
       return;
     }
-    const std::string raw = Read("Title", "DisplayIcon");
+    const std::string raw = Read(sec::kTitle, key::kDisplayIcon);
     if (!raw.empty()) {
-      CheckUnknownTokens("Title", "DisplayIcon", raw, {});
+      CheckUnknownTokens(sec::kTitle, key::kDisplayIcon, raw, {});
       std::string file = Upper(setup::ExpandPathTokens(raw));
       // An icon index after a comma ("PROGRAM.EXE,0") is the system's own notation.
       const std::size_t comma = file.rfind(',');
@@ -437,13 +440,13 @@ class Checker {
       });
       if (file.rfind(Upper(kApp), 0) == 0 && !autoName &&
           std::find(installed_.begin(), installed_.end(), file) == installed_.end())
-        Add("Title", "DisplayIcon", "icon-missing",
+        Add(sec::kTitle, key::kDisplayIcon, "icon-missing",
             "このスクリプトは " + raw + " をインストールしないため，一覧にアイコンが表示されません．",
             "This script does not install " + raw + ", so the list of programs shows no icon for it.");
     }
-    const std::string url = Read("Title", "URLInfoAbout");
+    const std::string url = Read(sec::kTitle, key::kURLInfoAbout);
     if (!url.empty() && url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
-      Add("Title", "URLInfoAbout", "url-scheme",
+      Add(sec::kTitle, key::kURLInfoAbout, "url-scheme",
           "URLInfoAbout は http:// か https:// で始まるアドレスを書いてください．",
           "URLInfoAbout should be an address that starts with http:// or https://.");
   }
