@@ -79,6 +79,129 @@ NumberedKey SplitKey(const std::string& key) {
   return {key.substr(0, p), key.substr(p)};
 }
 
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The known name nearest to a misspelt one, letter case aside.
+std::string Nearest(const std::string& name, const std::vector<std::string>& known) {
+  std::string best;
+  std::size_t bestDistance = std::string::npos;
+  for (const std::string& k : known) {
+    const std::size_t d = EditDistance(Upper(name), Upper(k));
+    if (d < bestDistance) bestDistance = d, best = k;
+  }
+  return best;
+}
+
+std::vector<std::string> KnownSections() {
+  std::vector<std::string> out;
+  for (const setup::ScriptKey& k : setup::kScriptKeys)
+    if (std::find(out.begin(), out.end(), k.section) == out.end()) out.push_back(k.section);
+  return out;
+}
+
+// One line of the script as the profile engine splits it: a section header or a key line.
+struct ScriptLine {
+  int number = 0;
+  bool header = false;
+  std::string section;  // the header's name, or the section the key line stands in
+  std::string key;
+  std::string value;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trim(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && (IsBlank(s[b]) || s[b] == '\r')) ++b;
+  while (e > b && (IsBlank(s[e - 1]) || s[e - 1] == '\r')) --e;
+  return s.substr(b, e - b);
+}
+
+// Header and key lines with their numbers (whole-line comments and blank lines left out).
+std::vector<ScriptLine> SplitLines(const std::string& bytes) {
+  std::vector<ScriptLine> out;
+  std::string section;
+  int number = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = Trim(bytes.substr(pos, end - pos));
+    pos = end + 1;
+    ++number;
+    if (line.empty() || line[0] == ';') continue;
+    ScriptLine l;
+    l.number = number;
+    const std::size_t close = line.rfind(']');
+    if (line[0] == '[' && close != std::string::npos && close > 0) {
+      l.header = true;
+      section = Trim(line.substr(1, close - 1));
+      l.section = section;
+    } else {
+      const std::size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      l.section = section;
+      l.key = Trim(line.substr(0, eq));
+      l.value = Trim(line.substr(eq + 1));
+    }
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+// A whole UTF-8 multi-byte sequence at i: its length, or 0.
+std::size_t Utf8Sequence(const std::string& s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  const std::size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  if (c == 0xE0 && byte(i + 1) < 0xA0) return 0;  // overlong
+  if (c == 0xED && byte(i + 1) >= 0xA0) return 0;  // surrogate
+  if (c == 0xF0 && byte(i + 1) < 0x90) return 0;
+  if (c == 0xF4 && byte(i + 1) >= 0x90) return 0;
+  return n;
+}
+
+// The line (from 1) of the first UTF-8 multi-byte character when the whole text is UTF-8 with at
+// least one of them and not sensible as CP932; 0 otherwise. Japanese in UTF-8 always takes three
+// bytes a character; CP932 text whose every non-ASCII byte is a half-width katakana (0xA1 to 0xDF)
+// may happen to be valid UTF-8 too, and is taken as what it is.
+int Utf8TextLine(const std::string& s) {
+  int firstLine = 0, line = 1;
+  bool onlyKana = true;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if (c == '\n') ++line;
+      ++i;
+      continue;
+    }
+    const std::size_t n = Utf8Sequence(s, i);
+    if (n == 0) return 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const unsigned char b = static_cast<unsigned char>(s[i + k]);
+      onlyKana = onlyKana && b >= 0xA1 && b <= 0xDF;
+    }
+    if (firstLine == 0) firstLine = line;
+    i += n;
+  }
+  return onlyKana ? 0 : firstLine;
+}
+
 class Checker {
  public:
   explicit Checker(const Input& input) : in_(input) {
@@ -87,6 +210,10 @@ class Checker {
   }
 
   std::vector<Finding> Run() {
+    setup::Sys().files.readFile(in_.scriptPath, bytes_);
+    lines_ = SplitLines(bytes_);
+    CheckEncoding();
+    CheckNames();
     CheckHeader();
     CheckReadme();
     CheckNumberedLists();
@@ -110,7 +237,100 @@ class Checker {
   }
   void Add(const std::string& section, const std::string& key, const std::string& code, std::string ja,
            std::string en) {
-    out_.push_back({section, key, code, std::move(ja), std::move(en)});
+    AddAt(LineOf(section, key), section, key, code, std::move(ja), std::move(en));
+  }
+  void AddAt(int line, const std::string& section, const std::string& key, const std::string& code, std::string ja,
+             std::string en) {
+    out_.push_back({section, key, code, std::move(ja), std::move(en), line});
+  }
+
+  // Where the installer finds the key (the section's header for key ""): its first line; 0 when
+  // it is not written.
+  int LineOf(const std::string& section, const std::string& key) const {
+    int headerLine = 0;
+    for (const ScriptLine& l : lines_) {
+      if (!EqualsNoCase(l.section, section)) continue;
+      if (l.header && headerLine == 0) headerLine = l.number;
+      if (!l.header && !key.empty() && EqualsNoCase(l.key, key)) return l.number;
+    }
+    return key.empty() ? headerLine : 0;
+  }
+
+  // The installer reads code page 932: a script saved as UTF-8 shows garbled texts everywhere.
+  void CheckEncoding() {
+    if (bytes_.rfind("\xEF\xBB\xBF", 0) == 0) {
+      AddAt(1, "", "", "utf8-bom",
+            "スクリプトが UTF-8 (BOM 付き)で保存されています．先頭の BOM のため最初の節の見出しが読まれず，"
+            "日本語も文字化けします．シフト JIS (BOM なし)で保存し直してください．",
+            "The script is saved as UTF-8 with a byte-order mark: the mark hides the first section's header, "
+            "and every Japanese text comes out garbled. Save it as Shift-JIS, without a byte-order mark.");
+      return;
+    }
+    if (const int line = Utf8TextLine(bytes_))
+      AddAt(line, "", "", "utf8",
+            "スクリプトが UTF-8 で保存されています．セットアップはシフト JIS として読むため，タイトル・メッセージ・"
+            "登録名などが文字化けします．シフト JIS で保存し直してください．",
+            "The script is saved as UTF-8, but setup reads Shift-JIS (code page 932): titles, messages and the "
+            "names it registers come out garbled. Save it as Shift-JIS.");
+  }
+
+  // Section and key names the installer does not know are never read; a ";" after blanks in a
+  // value is read as part of it.
+  void CheckNames() {
+    const std::vector<std::string> sections = KnownSections();
+    std::set<std::string> reported;
+    for (const ScriptLine& l : lines_) {
+      const auto known = std::find_if(sections.begin(), sections.end(),
+                                      [&](const std::string& k) { return EqualsNoCase(k, l.section); });
+      if (known == sections.end()) {
+        if (l.header && !l.section.empty() && reported.insert(Upper(l.section)).second) {
+          const std::string nearest = Nearest(l.section, sections);
+          AddAt(l.number, l.section, "", "unknown-section",
+                "[" + l.section + "] という節はないため，この節は読まれません．[" + nearest +
+                    "] のことなら，そう書き直してください．",
+                "There is no section [" + l.section + "]: setup never reads it. Did you mean [" + nearest + "]?");
+        }
+        continue;
+      }
+      if (l.header) continue;
+      const setup::ScriptKey* entry = KnownKey(*known, l.key);
+      if (!entry) {
+        std::vector<std::string> candidates;
+        const std::string digits = SplitKey(l.key).digits;
+        for (const setup::ScriptKey& k : setup::kScriptKeys)
+          if (k.section == *known) candidates.push_back(k.word + (k.numbered ? (digits.empty() ? "1" : digits) : ""));
+        const std::string nearest = Nearest(l.key, candidates);
+        AddAt(l.number, *known, l.key, "unknown-key",
+              "[" + *known + "] に " + l.key + " というキーはないため，この行は読まれません．" + nearest +
+                  " のことなら，そう書き直してください．",
+              "[" + *known + "] has no key " + l.key + ": setup never reads this line. Did you mean " + nearest + "?");
+        continue;
+      }
+      if (!entry->freeText) CheckTrailingComment(l);
+    }
+  }
+
+  const setup::ScriptKey* KnownKey(const std::string& section, const std::string& key) const {
+    const NumberedKey k = SplitKey(key);
+    for (const setup::ScriptKey& known : setup::kScriptKeys) {
+      if (known.section != section) continue;
+      if (known.numbered ? !k.digits.empty() && EqualsNoCase(known.word, k.word) : EqualsNoCase(known.word, key))
+        return &known;
+    }
+    return nullptr;
+  }
+
+  // The format has only whole-line comments.
+  void CheckTrailingComment(const ScriptLine& l) {
+    for (std::size_t i = 1; i < l.value.size(); i = setup::NextChar(l.value, i)) {
+      if (l.value[i] != ';' || !IsBlank(l.value[i - 1])) continue;
+      const std::string comment = l.value.substr(i);
+      AddAt(l.number, l.section, l.key, "trailing-comment",
+            "「" + comment + "」はコメントにならず，値の一部として読まれます．コメントは ; で始まる別の行に書いてください．",
+            "\"" + comment + "\" is not a comment: it is read as part of the value. Write comments on lines of their "
+            "own that start with \";\".");
+      return;
+    }
   }
 
   // Example folders, so that expanded paths can be compared with each other.
@@ -237,6 +457,11 @@ class Checker {
   }
 
   void CheckCopyFiles() {
+    struct {
+      std::string key;  // the first entry not checked
+      size_t firstDisk = 0, lastDisk = 0;
+      int count = 0;
+    } unchecked;
     for (const scripttools::ScriptCopyEntry& e : scripttools::ReadCopyEntries(in_.scriptPath)) {
       const std::string& key = e.key;
       CheckUnknownTokens(sec::kCopyFile, key, e.raw, {"DCH"});
@@ -259,12 +484,28 @@ class Checker {
         diskFolder = in_.disks[disk - 2];
       }
       CheckFolderCopy(key, e.entry.sourceName, disk, diskFolder);
-      if (diskFolder.empty()) continue;  // a disk the command line does not name
+      if (diskFolder.empty()) {  // a disk the command line does not name
+        if (unchecked.count == 0) unchecked.key = key, unchecked.firstDisk = disk;
+        ++unchecked.count;
+        unchecked.lastDisk = std::max(unchecked.lastDisk, disk);
+        continue;
+      }
       if (!setup::FileExists(diskFolder + e.entry.sourceName))
         Add(sec::kCopyFile, key, "missing-source",
             std::to_string(disk) + "枚目のディスクに " + e.entry.sourceName + " がありません．",
             e.entry.sourceName + " is missing from disk " + std::to_string(disk) + ".");
     }
+    if (unchecked.count == 0) return;
+    // Silence here would read as "no problems found" while a later disk may lack its files.
+    const std::string first = std::to_string(unchecked.firstDisk), last = std::to_string(unchecked.lastDisk);
+    const bool one = unchecked.firstDisk == unchecked.lastDisk;
+    const std::string count = std::to_string(unchecked.count);
+    Add(sec::kCopyFile, unchecked.key, "unchecked-disk",
+        (one ? first + " 枚目" : first + " 枚目から " + last + " 枚目まで") + "のディスクのファイル(" + count +
+            " 個)は確かめていません．--disk でそのディスクのフォルダを順に指定してください．",
+        (unchecked.count == 1 ? std::string("The file") : "The " + count + " files") + " of disk " +
+            (one ? first : first + " to " + last) + (unchecked.count == 1 ? " was" : " were") +
+            " not checked: name the folder of each later disk with --disk, in order.");
   }
 
   // An unattended install answers the disk question itself: the later disks' files must lie beside
@@ -460,6 +701,8 @@ class Checker {
     std::string folder;  // "" when the command line does not name the disk
   };
   std::map<std::string, Source> sources_;  // copy sources by upper-case name, where first read
+  std::string bytes_;                       // the script as stored
+  std::vector<ScriptLine> lines_;
   std::vector<Finding> out_;
 };
 
