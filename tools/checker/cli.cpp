@@ -1,6 +1,9 @@
 // Argument parsing and report printing of the script checker.
 #include "tools/checker/cli.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "setup/support/globals.h"
 #include "setup/support/uStrOp.h"
 #include "tools/checker/scriptcheck.h"
@@ -42,6 +45,10 @@ int RunCheck(plat::Services& services, const std::string& scriptPath, const std:
   Input input{scriptPath, {}};
   for (const std::string& d : disks) input.disks.push_back(setup::AddPathDelimiter(d, "B"));
   std::vector<Finding> findings = CheckScript(input);
+  // In the order of the script's lines; findings about no line last.
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return (a.line == 0 ? INT_MAX : a.line) < (b.line == 0 ? INT_MAX : b.line);
+  });
   for (const Finding& f : findings) {
     std::string where = f.line > 0 ? ":" + std::to_string(f.line) + ": " : ": ";
     if (!f.section.empty()) where += "[" + f.section + "]" + (f.key.empty() ? "" : " " + f.key) + ": ";

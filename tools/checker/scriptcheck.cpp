@@ -123,11 +123,22 @@ struct ScriptLine {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// What the profile engine trims: control characters 9 to 13, ^Z and the blank.
+bool IsProfileSpace(char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x1A || c == ' '; }
+
 std::string Trim(const std::string& s) {
   std::size_t b = 0, e = s.size();
-  while (b < e && (IsBlank(s[b]) || s[b] == '\r')) ++b;
-  while (e > b && (IsBlank(s[e - 1]) || s[e - 1] == '\r')) --e;
+  while (b < e && IsProfileSpace(s[b])) ++b;
+  while (e > b && IsProfileSpace(s[e - 1])) --e;
   return s.substr(b, e - b);
+}
+
+// The last "]" that is a character of its own, not the second byte of a double-byte one.
+std::size_t LastCloseBracket(const std::string& line) {
+  std::size_t found = std::string::npos;
+  for (std::size_t i = 0; i < line.size(); i = setup::NextChar(line, i))
+    if (line[i] == ']') found = i;
+  return found;
 }
 
 // Header and key lines with their numbers (whole-line comments and blank lines left out).
@@ -144,7 +155,7 @@ std::vector<ScriptLine> SplitLines(const std::string& bytes) {
     if (line.empty() || line[0] == ';') continue;
     ScriptLine l;
     l.number = number;
-    const std::size_t close = line.rfind(']');
+    const std::size_t close = LastCloseBracket(line);
     if (line[0] == '[' && close != std::string::npos && close > 0) {
       l.header = true;
       section = Trim(line.substr(1, close - 1));
