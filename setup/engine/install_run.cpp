@@ -5,8 +5,8 @@
 
 #include "platform/sys/profile.h"
 #include "setup/engine/record_writer.h"
-#include "setup/engine/uninstall_rules.h"
 #include "setup/engine/script_entries.h"
+#include "setup/engine/uninstall_rules.h"
 #include "setup/support/MBUtils.h"
 #include "setup/support/file_primitives.h"
 #include "setup/support/globals.h"
@@ -214,7 +214,8 @@ class Run {
     if (FileExists(s_.recordPath)) CopyRecord(s_.recordPath, previous);
 
     for (int n = 1; n <= 20; ++n) {
-      std::string value = ReadProfileValue(record::section::kRestoreRelate, Numbered(record::key::kKey, n), "", s_.recordPath);
+      std::string value =
+          ReadProfileValue(record::section::kRestoreRelate, Numbered(record::key::kKey, n), "", s_.recordPath);
       if (value.empty()) continue;
       const std::string normal = RecordKeyNormal(value);
       for (std::string& slot : s_.restoreRelate) {
@@ -572,7 +573,8 @@ class Run {
         plat::ErrorCode code = reg.OpenKey("\\" + kv.first, true) ? reg.WriteString("", kv.second)
                                                                    : plat::err::kAccessDenied;
         reg.CloseKey();
-        if (code != 0) s_.AddFailure("<Registry> ", RootName(plat::RegRoot::ClassesRoot) + "\\" + kv.first, ErrorText(code));
+        if (code != 0)
+          s_.AddFailure("<Registry> ", RootName(plat::RegRoot::ClassesRoot) + "\\" + kv.first, ErrorText(code));
       }
     }
   }

@@ -201,7 +201,8 @@ void CopyRecord(const std::string& record, const std::string& copy) {
 void WriteRecordFile(InstallState& state, const std::string& recordPath, const std::string& unsetupOption,
                      const std::string& uninstallKeyPath, InstallWindows* windows, bool fresh) {
   RecordOutput out(recordPath, fresh);
-  for (int i = 0; i < 4; ++i) out.Write(record::section::kInformation, Numbered(record::key::kMessage, i + 1), kInformation[i]);
+  for (int i = 0; i < 4; ++i)
+    out.Write(record::section::kInformation, Numbered(record::key::kMessage, i + 1), kInformation[i]);
   out.Write(record::section::kTitle, record::key::kUnSetup, G().startup.UnSetupTitle);
   out.Write(record::section::kSetupFolder, record::key::kFolder, state.setupFolder);
 
@@ -215,7 +216,8 @@ void WriteRecordFile(InstallState& state, const std::string& recordPath, const s
   WriteList(out, state.deleteRegistry, record::section::kDeleteRegistry, record::key::kKey, false);
   Announce(windows, "アンセットアップ情報(復元関連付け)を更新しています．しばらくお待ちください．．．");
   for (int i = 0; i < 20; ++i) {
-    if (!state.restoreRelate[i].empty()) out.Write(record::section::kRestoreRelate, Numbered(record::key::kKey, i + 1), state.restoreRelate[i]);
+    if (!state.restoreRelate[i].empty())
+      out.Write(record::section::kRestoreRelate, Numbered(record::key::kKey, i + 1), state.restoreRelate[i]);
   }
   if (!unsetupOption.empty()) out.Write(record::section::kUnSetupOption, record::key::kCheckBox, unsetupOption);
   out.Write(record::section::kUnSetupRegistryKey, record::key::kKey, uninstallKeyPath);

@@ -150,7 +150,8 @@ class Run {
 
   void DeleteFiles() {
     for (int n = 1;; ++n) {
-      const uninstall::FileEntry entry = uninstall::SplitFileEntry(Read(record::section::kDeleteFile, Numbered(record::key::kFile, n)));
+      const uninstall::FileEntry entry =
+          uninstall::SplitFileEntry(Read(record::section::kDeleteFile, Numbered(record::key::kFile, n)));
       if (entry.path.empty()) break;
       if (!uninstall::IsAbsolutePath(entry.path)) continue;  // not a path any install records
       const plat::ErrorCode code = DecideAndDelete(entry);
@@ -227,7 +228,8 @@ class Run {
     int last = 0;
     while (!Read(record::section::kDeleteFolder, Numbered(record::key::kFolder, last + 1)).empty()) ++last;
     for (int n = last; n >= 1; --n) {
-      const std::string folder = AddPathDelimiter(Read(record::section::kDeleteFolder, Numbered(record::key::kFolder, n)), "B");
+      const std::string folder =
+          AddPathDelimiter(Read(record::section::kDeleteFolder, Numbered(record::key::kFolder, n)), "B");
       if (!uninstall::IsAbsolutePath(folder)) continue;
       const std::string normal = NormalFolder(folder);
       if (uninstall::IsRootFolder(normal) || uninstall::IsKnownFolder(normal, known_)) continue;

@@ -314,8 +314,8 @@ bool TfrmMain::ReadHeaderKeys(bool uninstall) {
 
   sv.UnSetupTitle = ReadScript(section::kTitle, key::kUnSetup, sv.SetupTitle);
   if (!uninstall) sv.ProgramID = ReadScript(section::kProgramID, key::kID, "");
-  txtFolder.setText(FolderWithDelimiter(ExpandPathTokens(uninstall ? ReadScript(record::section::kSetupFolder, record::key::kFolder, "")
-                                                                   : DefaultSetupFolder())));
+  txtFolder.setText(FolderWithDelimiter(ExpandPathTokens(
+      uninstall ? ReadScript(record::section::kSetupFolder, record::key::kFolder, "") : DefaultSetupFolder())));
 
   const bool optionsEnabled = ReadScript(section::kExtend, key::kEnabled, "") != "False";
   if (!uninstall) {
@@ -328,7 +328,8 @@ bool TfrmMain::ReadHeaderKeys(bool uninstall) {
       if (PosNoCase("Sen)", name) > 0) chkSCutSendTo.setEnabled(optionsEnabled);
     }
     sv.MessageText.clear();
-    for (int n = 1; n <= 5; ++n) sv.MessageText += ReadScript(section::kTopMessage, Numbered(key::kMessage, n), "") + "\r";
+    for (int n = 1; n <= 5; ++n)
+      sv.MessageText += ReadScript(section::kTopMessage, Numbered(key::kMessage, n), "") + "\r";
     if (sv.MessageText == "\r\r\r\r\r") sv.MessageText = "セットアップを行います．\r";
     sv.MessageText += "\r";
     sv.MessageText += "※　処理を開始する前に，必ずすべてのプログラムを終了させてください．";
@@ -353,7 +354,8 @@ bool TfrmMain::ReadHeaderKeys(bool uninstall) {
 
 // The read-me page when the script names a read-me file that can be read, else the start page.
 void TfrmMain::ShowFirstSetupPage() {
-  std::string readme = G().startup.ProgramFolder + RemovePathDelimiter(ReadScript(section::kReadme, key::kFile, ""), "T");
+  std::string readme =
+      G().startup.ProgramFolder + RemovePathDelimiter(ReadScript(section::kReadme, key::kFile, ""), "T");
   std::string data;
   if (FileExists(readme) && Sys().files.readFile(readme, data) == 0) {
     txtReadme.setLines(ReadmeLines(data));

@@ -180,7 +180,7 @@ std::size_t Utf8Sequence(const std::string& s, std::size_t i) {
   if (n == 0 || i + n > s.size()) return 0;
   for (std::size_t k = 1; k < n; ++k)
     if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  if (c == 0xE0 && byte(i + 1) < 0xA0) return 0;  // overlong
+  if (c == 0xE0 && byte(i + 1) < 0xA0) return 0;   // overlong
   if (c == 0xED && byte(i + 1) >= 0xA0) return 0;  // surrogate
   if (c == 0xF0 && byte(i + 1) < 0x90) return 0;
   if (c == 0xF4 && byte(i + 1) >= 0x90) return 0;
@@ -337,9 +337,11 @@ class Checker {
       if (l.value[i] != ';' || !IsBlank(l.value[i - 1])) continue;
       const std::string comment = l.value.substr(i);
       AddAt(l.number, l.section, l.key, "trailing-comment",
-            "「" + comment + "」はコメントにならず，値の一部として読まれます．コメントは ; で始まる別の行に書いてください．",
-            "\"" + comment + "\" is not a comment: it is read as part of the value. Write comments on lines of their "
-            "own that start with \";\".");
+            "「" + comment +
+                "」はコメントにならず，値の一部として読まれます．コメントは ; で始まる別の行に書いてください．",
+            "\"" + comment +
+                "\" is not a comment: it is read as part of the value. Write comments on lines of their "
+                "own that start with \";\".");
       return;
     }
   }
@@ -562,8 +564,7 @@ class Checker {
       std::string parent = setup::PathFolderPart(setup::RemovePathDelimiter(folder, "B")) + "\\";
       bool insideApp = Upper(folder).rfind(Upper(kApp), 0) == 0;
       if (insideApp && !made.count(Upper(parent)))
-        Add(sec::kMakeFolder, key, "parent-missing",
-            parent + " はこの一覧で先に作られていないため，作成に失敗します．",
+        Add(sec::kMakeFolder, key, "parent-missing", parent + " はこの一覧で先に作られていないため，作成に失敗します．",
             "Its parent " + parent + " is not created earlier in the list, so creating it fails.");
       made.insert(Upper(folder));
     }
@@ -574,7 +575,8 @@ class Checker {
     for (int n = 1; n < end; ++n) {
       std::string key = key::kName + std::to_string(n);
       std::string name = Read(sec::kShortCut, key, "Default");
-      CheckUnknownTokens(sec::kShortCut, key::kMake + std::to_string(n), Read(sec::kShortCut, key::kMake + std::to_string(n)), {});
+      CheckUnknownTokens(sec::kShortCut, key::kMake + std::to_string(n),
+                         Read(sec::kShortCut, key::kMake + std::to_string(n)), {});
       CheckUnknownTokens(sec::kShortCut, key, name, {});
       if (setup::ShortcutKindOf(name) == setup::ShortcutKind::Always)
         Add(sec::kShortCut, key, "shortcut-always",
@@ -610,8 +612,8 @@ class Checker {
             type + " は型として認識されず，値全体が文字列として書き込まれます．",
             type + " is not a value type; the whole value is written as a string.");
       } else if ((type == "(Int)" || type == "(Dwd)") && !IsDecimalInteger(data)) {
-        Add(sec::kRegistry, key::kValue + num, "not-a-number", "\"" + data + "\" は数値ではないため 0 が書き込まれます．",
-            "\"" + data + "\" is no number: 0 is written.");
+        Add(sec::kRegistry, key::kValue + num, "not-a-number",
+            "\"" + data + "\" は数値ではないため 0 が書き込まれます．", "\"" + data + "\" is no number: 0 is written.");
       } else if (type == "(Bin)") {
         std::string bytes;
         if (!setup::ParseBinaryData(data, bytes))
@@ -624,7 +626,8 @@ class Checker {
   void CheckDeleteRegistry() {
     int end = ListEnd(sec::kDeleteRegistry, key::kKey);
     for (int n = 1; n < end; ++n)
-      CheckRegistryRoot(sec::kDeleteRegistry, key::kKey + std::to_string(n), Read(sec::kDeleteRegistry, key::kKey + std::to_string(n)));
+      CheckRegistryRoot(sec::kDeleteRegistry, key::kKey + std::to_string(n),
+                        Read(sec::kDeleteRegistry, key::kKey + std::to_string(n)));
   }
 
   void CheckRelate() {
@@ -712,7 +715,7 @@ class Checker {
     std::string folder;  // "" when the command line does not name the disk
   };
   std::map<std::string, Source> sources_;  // copy sources by upper-case name, where first read
-  std::string bytes_;                       // the script as stored
+  std::string bytes_;                      // the script as stored
   std::vector<ScriptLine> lines_;
   std::vector<Finding> out_;
 };
