@@ -495,8 +495,8 @@ class DryRun {
   }
 
   void DescribeRegistry(const RegTree& before, const RegTree& after) {
-    const std::string shared = std::string("HKEY_LOCAL_MACHINE\\") + kSharedKey;
-    const std::string uninstall = std::string("HKEY_LOCAL_MACHINE\\") + kUninstallKey;
+    const std::string shared = setup::RootName(plat::RegRoot::LocalMachine) + "\\" + kSharedKey;
+    const std::string uninstall = setup::RootName(plat::RegRoot::LocalMachine) + "\\" + kUninstallKey;
     std::vector<RegistryItem> changed;
     for (const auto& [where, value] : after) {
       auto it = before.find(where);
@@ -512,7 +512,7 @@ class DryRun {
       }
     }
     // Associations: an extension key whose type changed, and the keys of that type.
-    const std::string classes = "HKEY_CLASSES_ROOT\\";
+    const std::string classes = setup::RootName(plat::RegRoot::ClassesRoot) + "\\";
     std::set<std::string> taken;
     for (const RegistryItem& item : changed) {
       if (!item.name.empty() || !StartsWithNoCase(item.key, classes + ".")) continue;
@@ -702,7 +702,7 @@ class DryRun {
       auto it = regBefore.find(where);
       if (it != regBefore.end() && it->second == value) continue;
       Leftover l{where.first + " : " + where.second, false, "", ""};
-      if (equalsNoCase(where.first, std::string("HKEY_LOCAL_MACHINE\\") + kSharedKey)) {
+      if (equalsNoCase(where.first, setup::RootName(plat::RegRoot::LocalMachine) + "\\" + kSharedKey)) {
         l.expected = value.isDword() && value.asDword() > 0;
         l.reasonEn = "shared count of a file that stays";
         l.reasonJa = "残されるファイルの共有カウントです";
