@@ -43,14 +43,7 @@ class FormsInstallWindows : public InstallWindows {
   void SetProgressLabel(const std::string& text) override { status_.lblStatus.setCaption(text); }
 
   void ShowFailureDetails(const std::string& log) override {
-    main_.txtReadme.setText("");
-    main_.txtReadme.setText(log);
-    main_.btnEvent.setCaption("続行(&C)");
-    main_.btnEvent.setEnabled(true);
-    main_.fraReadme.setCaption("作成・コピー処理失敗　詳細表示");
-    main_.ShowReadmePage(true);
-    main_.show();
-    status_.hide();
+    setup::ShowFailureDetails(main_, status_, log, "作成・コピー処理失敗　詳細表示", FailureDetailsBars::AsStartupSet);
   }
   bool EventButtonEnabled() override { return main_.btnEvent.enabled(); }
 

@@ -48,14 +48,7 @@ class FormsUninstallWindows : public UninstallWindows {
 
   void ShowFailureDetails(const std::string& log) override {
     ui::Application& app = main_.application();
-    main_.txtReadme.setText(log);
-    main_.txtReadme.setScrollBars(ui::ScrollBars::Vertical);
-    main_.btnEvent.setCaption("続行(&C)");
-    main_.btnEvent.setEnabled(true);
-    main_.fraReadme.setCaption("削除処理失敗　詳細表示");
-    main_.ShowReadmePage(true);
-    main_.show();
-    status_.hide();
+    setup::ShowFailureDetails(main_, status_, log, "削除処理失敗　詳細表示", FailureDetailsBars::Vertical);
     // btnEventClick disables the button when "続行(&C)" is pressed. A program that is
     // ending (its main window closed some other way) stops waiting too.
     while (main_.btnEvent.enabled() && !app.terminated()) {

@@ -5,13 +5,14 @@
 
 #include "platform/sys/profile.h"
 #include "setup/engine/record_writer.h"
-#include "setup/engine/uninstall_rules.h"
 #include "setup/engine/script_entries.h"
+#include "setup/engine/uninstall_rules.h"
 #include "setup/support/MBUtils.h"
 #include "setup/support/file_primitives.h"
 #include "setup/support/globals.h"
 #include "setup/support/path_tokens.h"
 #include "setup/support/registry_access.h"
+#include "setup/support/script_names.h"
 #include "setup/support/shared_files.h"
 #include "setup/support/shell_delete.h"
 #include "setup/support/uIniFile.h"
@@ -49,19 +50,6 @@ namespace {
 struct RunEnded {};  // the run returns: aborted, or stopped on the user's decision
 
 const char* const kCannotContinue = "セットアップを続行できませんでした．";
-
-std::string ReadScript(const std::string& section, const std::string& key, const std::string& def = "") {
-  return ReadProfileValue(section, key, def, G().startup.ScriptPath);
-}
-
-std::string RootName(plat::RegRoot root) {
-  switch (root) {
-    case plat::RegRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
-    case plat::RegRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
-    case plat::RegRoot::Users: return "HKEY_USERS";
-    default: return "HKEY_CURRENT_USER";
-  }
-}
 
 std::string ErrorText(plat::ErrorCode code) { return SystemErrorText(static_cast<std::int32_t>(code)); }
 
@@ -139,9 +127,9 @@ class Run {
   void ReadAssociations() {
     Show("セットアップの情報を作成しています．．．");
     for (int n = 1; n <= 20; ++n) {
-      std::string name = ReadScript("Relate", "Name" + std::to_string(n));
+      std::string name = ReadScript(section::kRelate, Numbered(key::kName, n));
       if (name.empty()) continue;
-      std::string file = ReadScript("Relate", "File" + std::to_string(n));
+      std::string file = ReadScript(section::kRelate, Numbered(key::kFile, n));
       if (file.empty()) continue;
       s_.associations.emplace_back(name, file);
     }
@@ -154,7 +142,7 @@ class Run {
     Checkpoint();
     Pause();
     for (int n = 1;; ++n) {
-      std::string entry = ReadScript("CopyFile", "File" + std::to_string(n));
+      std::string entry = ReadScript(section::kCopyFile, Numbered(key::kFile, n));
       if (entry.empty()) break;
       ++s_.entryCount;
       std::string source = G().startup.ProgramFolder + SizeSourceName(entry);
@@ -226,7 +214,8 @@ class Run {
     if (FileExists(s_.recordPath)) CopyRecord(s_.recordPath, previous);
 
     for (int n = 1; n <= 20; ++n) {
-      std::string value = ReadProfileValue("RestoreRelate", "Key" + std::to_string(n), "", s_.recordPath);
+      std::string value =
+          ReadProfileValue(record::section::kRestoreRelate, Numbered(record::key::kKey, n), "", s_.recordPath);
       if (value.empty()) continue;
       const std::string normal = RecordKeyNormal(value);
       for (std::string& slot : s_.restoreRelate) {
@@ -238,10 +227,10 @@ class Run {
       }
     }
     if (FileExists(previous)) {
-      Seed(previous, "DeleteFolder", "Folder", s_.deleteFolders);
-      Seed(previous, "DeleteFile", "File", s_.deleteFiles);
-      Seed(previous, "DeleteShortCut", "File", s_.deleteShortcuts);
-      Seed(previous, "DeleteRegistry", "Key", s_.deleteRegistry);
+      Seed(previous, record::section::kDeleteFolder, record::key::kFolder, s_.deleteFolders);
+      Seed(previous, record::section::kDeleteFile, record::key::kFile, s_.deleteFiles);
+      Seed(previous, record::section::kDeleteShortCut, record::key::kFile, s_.deleteShortcuts);
+      Seed(previous, record::section::kDeleteRegistry, record::key::kKey, s_.deleteRegistry);
     }
     w_.SetAbortEnabled(true);
   }
@@ -258,7 +247,7 @@ class Run {
   // Phase 5.
   void MakeFolders() {
     for (int n = 1;; ++n) {
-      std::string raw = ReadScript("MakeFolder", "Folder" + std::to_string(n));
+      std::string raw = ReadScript(section::kMakeFolder, Numbered(key::kFolder, n));
       if (raw.empty()) break;
       std::string folder = ExpandPathTokens(AddPathDelimiter(raw, "B"));
       Show("フォルダを作成しています．．．\rCreating -> " + folder);
@@ -300,7 +289,7 @@ class Run {
     w_.ShowProgressFrame(true);
     const std::string& programFolder = G().startup.ProgramFolder;
     for (int n = 1;; ++n) {
-      std::string raw = ReadScript("CopyFile", "File" + std::to_string(n));
+      std::string raw = ReadScript(section::kCopyFile, Numbered(key::kFile, n));
       if (raw.empty()) break;
       CopyEntry e = ParseCopyEntry(ExpandPathTokens(raw));
       std::string source = programFolder + e.sourceName;
@@ -423,8 +412,8 @@ class Run {
     static const ShortcutKind kBoxes[4] = {ShortcutKind::Desktop, ShortcutKind::StartMenu, ShortcutKind::StartUp,
                                            ShortcutKind::SendTo};
     for (int n = 1;; ++n) {
-      std::string make = ReadScript("ShortCut", "Make" + std::to_string(n));
-      std::string name = ReadScript("ShortCut", "Name" + std::to_string(n), "Default");
+      std::string make = ReadScript(section::kShortCut, Numbered(key::kMake, n));
+      std::string name = ReadScript(section::kShortCut, Numbered(key::kName, n), "Default");
       ShortcutKind kind = ShortcutKindOf(name);
       if (make.empty()) break;
       bool wanted = true;
@@ -483,9 +472,9 @@ class Run {
   // Phase 8.
   void WriteRegistryValues() {
     for (int n = 1;; ++n) {
-      std::string key = ReadScript("Registry", "Key" + std::to_string(n));
-      std::string name = ReadScript("Registry", "Name" + std::to_string(n));
-      std::string value = ReadScript("Registry", "Value" + std::to_string(n));
+      std::string key = ReadScript(section::kRegistry, Numbered(key::kKey, n));
+      std::string name = ReadScript(section::kRegistry, Numbered(key::kName, n));
+      std::string value = ReadScript(section::kRegistry, Numbered(key::kValue, n));
       if (value.empty()) break;
       Show("レジストリを設定しています．．．");
       Checkpoint();
@@ -524,7 +513,7 @@ class Run {
   // Phase 9.
   void WriteProfileEntries() {
     for (int n = 1;; ++n) {
-      std::string data = ReadScript("IniFile", "Data" + std::to_string(n));
+      std::string data = ReadScript(section::kIniFile, Numbered(key::kData, n));
       if (data.empty()) break;
       Show("Iniファイルを設定しています．．．");
       Checkpoint();
@@ -535,7 +524,7 @@ class Run {
 
   void TakeOverDeleteRegistry() {
     for (int n = 1;; ++n) {
-      std::string key = ReadScript("DeleteRegistry", "Key" + std::to_string(n));
+      std::string key = ReadScript(section::kDeleteRegistry, Numbered(key::kKey, n));
       if (key.empty()) break;
       s_.deleteRegistry += key + "|";
     }
@@ -584,7 +573,8 @@ class Run {
         plat::ErrorCode code = reg.OpenKey("\\" + kv.first, true) ? reg.WriteString("", kv.second)
                                                                    : plat::err::kAccessDenied;
         reg.CloseKey();
-        if (code != 0) s_.AddFailure("<Registry> ", "HKEY_CLASSES_ROOT\\" + kv.first, ErrorText(code));
+        if (code != 0)
+          s_.AddFailure("<Registry> ", RootName(plat::RegRoot::ClassesRoot) + "\\" + kv.first, ErrorText(code));
       }
     }
   }
@@ -608,7 +598,7 @@ class Run {
         w_.ShowStatus();
       }
     }
-    const std::string execute = ReadScript("ExecuteFile", "File");
+    const std::string execute = ReadScript(section::kExecuteFile, key::kFile);
     if (execute != "WINDOWS_REBOOT") {
       std::string message = "セットアップが完了しました．";
       Show(message);

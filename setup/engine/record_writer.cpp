@@ -12,6 +12,7 @@
 #include "setup/support/globals.h"
 #include "setup/support/path_tokens.h"
 #include "setup/support/registry_access.h"
+#include "setup/support/script_names.h"
 #include "setup/support/uIniFile.h"
 #include "setup/support/uStrOp.h"
 
@@ -186,15 +187,6 @@ void WriteList(RecordOutput& out, const std::string& list, const std::string& se
   }
 }
 
-std::string RootName(plat::RegRoot root) {
-  switch (root) {
-    case plat::RegRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
-    case plat::RegRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
-    case plat::RegRoot::Users: return "HKEY_USERS";
-    default: return "HKEY_CURRENT_USER";
-  }
-}
-
 }  // namespace
 
 void CopyRecord(const std::string& record, const std::string& copy) {
@@ -209,25 +201,27 @@ void CopyRecord(const std::string& record, const std::string& copy) {
 void WriteRecordFile(InstallState& state, const std::string& recordPath, const std::string& unsetupOption,
                      const std::string& uninstallKeyPath, InstallWindows* windows, bool fresh) {
   RecordOutput out(recordPath, fresh);
-  for (int i = 0; i < 4; ++i) out.Write("Information", "Message" + std::to_string(i + 1), kInformation[i]);
-  out.Write("Title", "UnSetup", G().startup.UnSetupTitle);
-  out.Write("SetupFolder", "Folder", state.setupFolder);
+  for (int i = 0; i < 4; ++i)
+    out.Write(record::section::kInformation, Numbered(record::key::kMessage, i + 1), kInformation[i]);
+  out.Write(record::section::kTitle, record::key::kUnSetup, G().startup.UnSetupTitle);
+  out.Write(record::section::kSetupFolder, record::key::kFolder, state.setupFolder);
 
   Announce(windows, "アンセットアップ情報(削除フォルダ)を更新しています．しばらくお待ちください．．．");
-  WriteList(out, state.deleteFolders, "DeleteFolder", "Folder", false);
+  WriteList(out, state.deleteFolders, record::section::kDeleteFolder, record::key::kFolder, false);
   Announce(windows, "アンセットアップ情報(削除ファイル)を更新しています．しばらくお待ちください．．．");
-  WriteList(out, state.deleteFiles, "DeleteFile", "File", true);
+  WriteList(out, state.deleteFiles, record::section::kDeleteFile, record::key::kFile, true);
   Announce(windows, "アンセットアップ情報(削除ショートカット)を更新しています．しばらくお待ちください．．．");
-  WriteList(out, state.deleteShortcuts, "DeleteShortCut", "File", false);
+  WriteList(out, state.deleteShortcuts, record::section::kDeleteShortCut, record::key::kFile, false);
   Announce(windows, "アンセットアップ情報(削除レジストリ)を更新しています．しばらくお待ちください．．．");
-  WriteList(out, state.deleteRegistry, "DeleteRegistry", "Key", false);
+  WriteList(out, state.deleteRegistry, record::section::kDeleteRegistry, record::key::kKey, false);
   Announce(windows, "アンセットアップ情報(復元関連付け)を更新しています．しばらくお待ちください．．．");
   for (int i = 0; i < 20; ++i) {
-    if (!state.restoreRelate[i].empty()) out.Write("RestoreRelate", "Key" + std::to_string(i + 1), state.restoreRelate[i]);
+    if (!state.restoreRelate[i].empty())
+      out.Write(record::section::kRestoreRelate, Numbered(record::key::kKey, i + 1), state.restoreRelate[i]);
   }
-  if (!unsetupOption.empty()) out.Write("UnSetupOption", "CheckBox", unsetupOption);
-  out.Write("UnSetupRegistryKey", "Key", uninstallKeyPath);
-  out.Write("ProgramID", "ID", G().startup.ProgramID);
+  if (!unsetupOption.empty()) out.Write(record::section::kUnSetupOption, record::key::kCheckBox, unsetupOption);
+  out.Write(record::section::kUnSetupRegistryKey, record::key::kKey, uninstallKeyPath);
+  out.Write(record::section::kProgramID, record::key::kID, G().startup.ProgramID);
   plat::ErrorCode code = out.Commit();
   // The record is the only way to undo this install: a record that could not be written is
   // reported rather than lost silently.
@@ -262,7 +256,7 @@ bool PlaceUninstaller(InstallState& state, const std::string& uninstaller, bool 
 plat::ErrorCode WriteUninstallEntry(RegistryAccess& reg, const InstallState& state, const std::string& displayName,
                                     const std::string& command, const std::string& uninstaller) {
   const std::string script = G().startup.ScriptPath;
-  std::string icon = ReadProfileValue("Title", "DisplayIcon", "", script);
+  std::string icon = ReadProfileValue(section::kTitle, key::kDisplayIcon, "", script);
   icon = icon.empty() ? uninstaller : ExpandPathTokens(icon);
   const std::int32_t kib = static_cast<std::int32_t>(std::min<std::uint64_t>((state.installedBytes + 1023) / 1024, 0x7FFFFFFF));
   plat::ErrorCode code = reg.WriteString("DisplayName", displayName);
@@ -271,12 +265,12 @@ plat::ErrorCode WriteUninstallEntry(RegistryAccess& reg, const InstallState& sta
   if (code == 0) code = reg.WriteString("QuietUninstallString", command + " /VERYSILENT");
   if (code == 0) code = reg.WriteString("InstallLocation", state.setupFolder);
   if (code == 0) code = reg.WriteInteger("EstimatedSize", kib);
-  if (code == 0) code = reg.WriteString("DisplayIcon", icon);
+  if (code == 0) code = reg.WriteString(key::kDisplayIcon, icon);
   if (code == 0) code = reg.WriteInteger("NoModify", 1);
   if (code == 0) code = reg.WriteInteger("NoRepair", 1);
-  for (const char* key : {"DisplayVersion", "Publisher", "URLInfoAbout"}) {
-    const std::string value = ReadProfileValue("Title", key, "", script);
-    if (code == 0 && !value.empty()) code = reg.WriteString(key, value);
+  for (const char* name : {key::kDisplayVersion, key::kPublisher, key::kURLInfoAbout}) {
+    const std::string value = ReadProfileValue(section::kTitle, name, "", script);
+    if (code == 0 && !value.empty()) code = reg.WriteString(name, value);
   }
   return code;
 }
@@ -299,15 +293,15 @@ void RecordUninstallInformation(InstallState& state, InstallWindows& windows) {
 
   const std::string programProfile = RemovePathDelimiter(windowsFolder, "B") + "\\VOSET98.INI";
   Sys().profiles.flush();
-  if (!sv.ProgramID.empty()) WriteProfileValue(sv.ProgramID, "Folder", state.setupFolder, programProfile);
+  if (!sv.ProgramID.empty()) WriteProfileValue(sv.ProgramID, programs::kFolder, state.setupFolder, programProfile);
 
   if (setupOnly) return;
 
   const std::string script = sv.ScriptPath;
-  const std::string unsetupOption = ReadProfileValue("Extend", "UnSetupOption", "", script);
+  const std::string unsetupOption = ReadProfileValue(section::kExtend, key::kUnSetupOption, "", script);
   const std::string command = uninstaller + " \"" + state.recordPath + "\"";
-  const std::string entryName = ReadProfileValue("Title", "UnSetupKey", sv.UnSetupTitle, script);
-  const std::string displayName = ReadProfileValue("Title", "UnSetupDisplay", entryName, script);
+  const std::string entryName = ReadProfileValue(section::kTitle, key::kUnSetupKey, sv.UnSetupTitle, script);
+  const std::string displayName = ReadProfileValue(section::kTitle, key::kUnSetupDisplay, entryName, script);
   const std::string keyPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + entryName;
 
   WriteRecordFile(state, state.recordPath, unsetupOption, keyPath, &windows, true);

@@ -10,6 +10,7 @@
 #include "setup/support/file_primitives.h"
 #include "setup/support/globals.h"
 #include "setup/support/registry_access.h"
+#include "setup/support/script_names.h"
 #include "setup/support/shared_files.h"
 #include "setup/support/shell_delete.h"
 #include "setup/support/uIniFile.h"
@@ -132,12 +133,12 @@ class Run {
   }
 
   void ForgetProgram() {
-    const std::string id = Read("ProgramID", "ID");
+    const std::string id = Read(record::section::kProgramID, record::key::kID);
     if (id.empty() || G().folders.WindowsFolder.empty()) return;
     const std::string registry = RemovePathDelimiter(G().folders.WindowsFolder, "B") + "\\VOSET98.INI";
     // The section is this install's only while it still names this setup folder; a later
     // install of the same program elsewhere owns it now.
-    const std::string folder = ReadProfileValue(id, "Folder", "", registry);
+    const std::string folder = ReadProfileValue(id, programs::kFolder, "", registry);
     if (!folder.empty() && !uninstall::SamePathNoCase(AddPathDelimiter(folder, "B"), setupFolder_)) return;
     Sys().profiles.flush();
     Sys().profiles.deleteSection(registry, id);
@@ -149,7 +150,8 @@ class Run {
 
   void DeleteFiles() {
     for (int n = 1;; ++n) {
-      const uninstall::FileEntry entry = uninstall::SplitFileEntry(Read("DeleteFile", "File" + std::to_string(n)));
+      const uninstall::FileEntry entry =
+          uninstall::SplitFileEntry(Read(record::section::kDeleteFile, Numbered(record::key::kFile, n)));
       if (entry.path.empty()) break;
       if (!uninstall::IsAbsolutePath(entry.path)) continue;  // not a path any install records
       const plat::ErrorCode code = DecideAndDelete(entry);
@@ -207,7 +209,7 @@ class Run {
 
   void DeleteShortcuts() {
     for (int n = 1;; ++n) {
-      const std::string link = Read("DeleteShortCut", "File" + std::to_string(n));
+      const std::string link = Read(record::section::kDeleteShortCut, Numbered(record::key::kFile, n));
       if (link.empty()) break;
       if (!uninstall::IsAbsolutePath(link)) continue;
       const plat::ErrorCode code = DeleteWithShell(link);
@@ -224,9 +226,10 @@ class Run {
 
   void RemoveFolders() {
     int last = 0;
-    while (!Read("DeleteFolder", "Folder" + std::to_string(last + 1)).empty()) ++last;
+    while (!Read(record::section::kDeleteFolder, Numbered(record::key::kFolder, last + 1)).empty()) ++last;
     for (int n = last; n >= 1; --n) {
-      const std::string folder = AddPathDelimiter(Read("DeleteFolder", "Folder" + std::to_string(n)), "B");
+      const std::string folder =
+          AddPathDelimiter(Read(record::section::kDeleteFolder, Numbered(record::key::kFolder, n)), "B");
       if (!uninstall::IsAbsolutePath(folder)) continue;
       const std::string normal = NormalFolder(folder);
       if (uninstall::IsRootFolder(normal) || uninstall::IsKnownFolder(normal, known_)) continue;
@@ -241,7 +244,7 @@ class Run {
 
   void DeleteKeys() {
     for (int n = 1;; ++n) {
-      const std::string value = Read("DeleteRegistry", "Key" + std::to_string(n));
+      const std::string value = Read(record::section::kDeleteRegistry, Numbered(record::key::kKey, n));
       if (value.empty()) break;
       const uninstall::RegistryTarget target = uninstall::SplitRegistryValue(value);
       DeleteRegistryKey(target.token, target.path);
@@ -250,7 +253,7 @@ class Run {
 
   void RestoreAssociations() {
     for (int n = 1;; ++n) {
-      const std::string value = Read("RestoreRelate", "Key" + std::to_string(n));
+      const std::string value = Read(record::section::kRestoreRelate, Numbered(record::key::kKey, n));
       if (value.empty()) break;
       const uninstall::RelateEntry relate = uninstall::SplitRelate(value);
       // Program types get their earlier type back too; only deleting their key is refused
@@ -275,7 +278,7 @@ class Run {
   }
 
   void DeleteUninstallEntry() {
-    const std::string key = Read("UnSetupRegistryKey", "Key");
+    const std::string key = Read(record::section::kUnSetupRegistryKey, record::key::kKey);
     if (uninstall::IsUninstallEntryKey(key)) DeleteRegistryKey("(Local)", key);
   }
 

@@ -8,6 +8,7 @@
 #include "setup/support/file_primitives.h"
 #include "setup/support/globals.h"
 #include "setup/support/path_tokens.h"
+#include "setup/support/script_names.h"
 #include "setup/support/shell_delete.h"
 #include "setup/support/uIniFile.h"
 #include "setup/support/uStrOp.h"
@@ -23,11 +24,6 @@ const char kCaptionSetupContinue[] = "セットアップ続行(&C)";
 const char kCaptionEndOnly[] = "終了(&E)";
 
 std::string FolderWithDelimiter(const std::string& folder) { return AddPathDelimiter(folder, "B"); }
-
-// A value of the script that start-up copied into the work folder.
-std::string ReadScript(const std::string& section, const std::string& key, const std::string& def) {
-  return ReadProfileValue(section, key, def, G().startup.ScriptPath);
-}
 
 // The registry reference of [DefaultFolder] ReferRegistry: root token, key path, "," value name.
 // Empty when the key or the value is missing, or the value is not a text.
@@ -61,12 +57,12 @@ std::string ReadRegistryReference(const std::string& reference) {
 // left in VOSET98.INI, or the registry value the script refers to, the later one winning.
 std::string DefaultSetupFolder() {
   const StartupValues& sv = G().startup;
-  std::string folder = ReadScript("DefaultFolder", "Folder", "(Prg)\\");
+  std::string folder = ReadScript(section::kDefaultFolder, key::kFolder, "(Prg)\\");
   if (!sv.ProgramID.empty()) {
     std::string registry = RemovePathDelimiter(G().folders.WindowsFolder, "B") + "\\VOSET98.INI";
-    folder = ReadProfileValue(sv.ProgramID, "Folder", folder, registry);
+    folder = ReadProfileValue(sv.ProgramID, programs::kFolder, folder, registry);
   }
-  std::string reference = ReadScript("DefaultFolder", "ReferRegistry", "");
+  std::string reference = ReadScript(section::kDefaultFolder, key::kReferRegistry, "");
   if (!reference.empty()) {
     std::string found = ReadRegistryReference(reference);
     if (!found.empty()) folder = found;
@@ -149,7 +145,7 @@ void TfrmMain::FormActivate() {
     return;
   }
   if (uninstall) {
-    PrepareUninstallPage(ReadScript("UnSetupOption", "CheckBox", "0,0,0,0"));
+    PrepareUninstallPage(ReadScript(record::section::kUnSetupOption, record::key::kCheckBox, "0,0,0,0"));
   } else {
     ShowFirstSetupPage();
   }
@@ -299,7 +295,7 @@ void TfrmMain::CopyScript(bool uninstall) {
 
 bool TfrmMain::ReadHeaderKeys(bool uninstall) {
   StartupValues& sv = G().startup;
-  std::string speedText = ReadScript("Extend", "SetupSpeed", "400");
+  std::string speedText = ReadScript(section::kExtend, key::kSetupSpeed, "400");
   std::optional<std::int32_t> speed = ParseDecimal(speedText);
   if (!speed) {
     // The pause between steps must be a whole number; without one the runs cannot be paced.
@@ -307,7 +303,7 @@ bool TfrmMain::ReadHeaderKeys(bool uninstall) {
     return false;
   }
   sv.SetupSpeed = *speed < 1 ? 1 : *speed;
-  sv.SetupTitle = ReadScript("Title", "Setup", "Vornik Setup 98");
+  sv.SetupTitle = ReadScript(section::kTitle, key::kSetup, "Vornik Setup 98");
 
   if (frmBack) {
     for (ui::Label* title : {&frmBack->lblBackTitle1, &frmBack->lblBackTitle2}) {
@@ -316,15 +312,15 @@ bool TfrmMain::ReadHeaderKeys(bool uninstall) {
     }
   }
 
-  sv.UnSetupTitle = ReadScript("Title", "UnSetup", sv.SetupTitle);
-  if (!uninstall) sv.ProgramID = ReadScript("ProgramID", "ID", "");
-  txtFolder.setText(FolderWithDelimiter(ExpandPathTokens(uninstall ? ReadScript("SetupFolder", "Folder", "")
-                                                                   : DefaultSetupFolder())));
+  sv.UnSetupTitle = ReadScript(section::kTitle, key::kUnSetup, sv.SetupTitle);
+  if (!uninstall) sv.ProgramID = ReadScript(section::kProgramID, key::kID, "");
+  txtFolder.setText(FolderWithDelimiter(ExpandPathTokens(
+      uninstall ? ReadScript(record::section::kSetupFolder, record::key::kFolder, "") : DefaultSetupFolder())));
 
-  const bool optionsEnabled = ReadScript("Extend", "Enabled", "") != "False";
+  const bool optionsEnabled = ReadScript(section::kExtend, key::kEnabled, "") != "False";
   if (!uninstall) {
     for (int n = 1;; ++n) {
-      std::string name = ReadScript("ShortCut", "Name" + std::to_string(n), "");
+      std::string name = ReadScript(section::kShortCut, Numbered(key::kName, n), "");
       if (name.empty()) break;
       if (PosNoCase("Dsk)", name) > 0) chkSCutDesktop.setEnabled(optionsEnabled);
       if (PosNoCase("Sta)", name) > 0) chkSCutStartMenu.setEnabled(optionsEnabled);
@@ -332,7 +328,8 @@ bool TfrmMain::ReadHeaderKeys(bool uninstall) {
       if (PosNoCase("Sen)", name) > 0) chkSCutSendTo.setEnabled(optionsEnabled);
     }
     sv.MessageText.clear();
-    for (int n = 1; n <= 5; ++n) sv.MessageText += ReadScript("TopMessage", "Message" + std::to_string(n), "") + "\r";
+    for (int n = 1; n <= 5; ++n)
+      sv.MessageText += ReadScript(section::kTopMessage, Numbered(key::kMessage, n), "") + "\r";
     if (sv.MessageText == "\r\r\r\r\r") sv.MessageText = "セットアップを行います．\r";
     sv.MessageText += "\r";
     sv.MessageText += "※　処理を開始する前に，必ずすべてのプログラムを終了させてください．";
@@ -357,12 +354,13 @@ bool TfrmMain::ReadHeaderKeys(bool uninstall) {
 
 // The read-me page when the script names a read-me file that can be read, else the start page.
 void TfrmMain::ShowFirstSetupPage() {
-  std::string readme = G().startup.ProgramFolder + RemovePathDelimiter(ReadScript("Readme", "File", ""), "T");
+  std::string readme =
+      G().startup.ProgramFolder + RemovePathDelimiter(ReadScript(section::kReadme, key::kFile, ""), "T");
   std::string data;
   if (FileExists(readme) && Sys().files.readFile(readme, data) == 0) {
     txtReadme.setLines(ReadmeLines(data));
-    fraReadme.setCaption(ReadScript("Readme", "Title", ""));
-    std::string bars = ReadScript("Readme", "ScrollBars", "ssVertical");
+    fraReadme.setCaption(ReadScript(section::kReadme, key::kTitle, ""));
+    std::string bars = ReadScript(section::kReadme, key::kScrollBars, "ssVertical");
     if (bars == "ssVertical") txtReadme.setScrollBars(ui::ScrollBars::Vertical);
     else if (bars == "ssHorizontal") txtReadme.setScrollBars(ui::ScrollBars::Horizontal);
     else if (bars == "ssBoth") txtReadme.setScrollBars(ui::ScrollBars::Both);

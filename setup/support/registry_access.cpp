@@ -104,4 +104,13 @@ plat::ErrorCode RegistryAccess::DeleteValue(const std::string& name) {
   return registry_.deleteValue(root_, current_, name);
 }
 
+std::string RootName(plat::RegRoot root) {
+  switch (root) {
+    case plat::RegRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
+    case plat::RegRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    case plat::RegRoot::Users: return "HKEY_USERS";
+    default: return "HKEY_CURRENT_USER";
+  }
+}
+
 }  // namespace setup

@@ -62,6 +62,9 @@ class RegistryAccess {
   std::string current_;
 };
 
+// The root's name as the logs and reports show it: "HKEY_LOCAL_MACHINE" and so on.
+std::string RootName(plat::RegRoot root);
+
 // Error code for a value of the wrong type.
 constexpr plat::ErrorCode kRegInvalidData = 13;
 

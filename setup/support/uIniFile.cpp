@@ -11,6 +11,10 @@ std::string ReadProfileValue(const std::string& section, const std::string& key,
   return Sys().profiles.read(file, section, key, defaultValue);
 }
 
+std::string ReadScript(const std::string& section, const std::string& key, const std::string& defaultValue) {
+  return ReadProfileValue(section, key, defaultValue, G().startup.ScriptPath);
+}
+
 bool WriteProfileValue(const std::string& section, const std::string& key, const std::string& value,
                        const std::string& file) {
   // The engine writes through to disk; dropping the cached copies first means a file that

@@ -1,6 +1,9 @@
 // Argument parsing and report printing of the script checker.
 #include "tools/checker/cli.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "setup/support/globals.h"
 #include "setup/support/uStrOp.h"
 #include "tools/checker/scriptcheck.h"
@@ -18,7 +21,8 @@ Options ParseArguments(const std::vector<std::string>& args, const std::string& 
 std::string UsageText() {
   return "usage: scriptcheck [--lang ja|en] [--disk FOLDER]... SETUP.INI\n"
          "  Reads a setup script the way the installer does and reports what it would ignore or\n"
-         "  get wrong. --disk names the folder of disk 2, 3, ... of a set, in order.\n"
+         "  get wrong. --disk names the folder of disk 2, 3, ... of a set, in order; a later disk\n"
+         "  not named is not checked, and that is reported.\n"
          "  Exit status: 0 nothing found, 1 findings, 2 the script could not be read.\n";
 }
 
@@ -41,9 +45,14 @@ int RunCheck(plat::Services& services, const std::string& scriptPath, const std:
   Input input{scriptPath, {}};
   for (const std::string& d : disks) input.disks.push_back(setup::AddPathDelimiter(d, "B"));
   std::vector<Finding> findings = CheckScript(input);
+  // In the order of the script's lines; findings about no line last.
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return (a.line == 0 ? INT_MAX : a.line) < (b.line == 0 ? INT_MAX : b.line);
+  });
   for (const Finding& f : findings) {
-    std::string where = "[" + f.section + "]" + (f.key.empty() ? "" : " " + f.key);
-    print(shownName + ": " + where + ": " + (lang == "ja" ? f.ja : f.en) + "\n");
+    std::string where = f.line > 0 ? ":" + std::to_string(f.line) + ": " : ": ";
+    if (!f.section.empty()) where += "[" + f.section + "]" + (f.key.empty() ? "" : " " + f.key) + ": ";
+    print(shownName + where + (lang == "ja" ? f.ja : f.en) + "\n");
   }
   if (findings.empty())
     print(lang == "ja" ? shownName + ": 問題は見つかりませんでした．\n" : shownName + ": no problems found.\n");

@@ -8,11 +8,12 @@
 namespace scriptcheck {
 
 struct Finding {
-  std::string section;  // "CopyFile"
+  std::string section;  // "CopyFile"; "" for a finding about the whole file
   std::string key;      // "File7"; "" for a finding about the whole section
   std::string code;     // stable identifier, e.g. "gap"
   std::string ja;       // message in Japanese (CP932)
   std::string en;       // message in English
+  int line = 0;         // line of the script (from 1); 0 when no line holds it
 };
 
 struct Input {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "setup/support/path_tokens.h"
+#include "setup/support/script_names.h"
 #include "setup/support/uIniFile.h"
 
 namespace scripttools {
@@ -89,8 +90,8 @@ std::vector<ScriptCopyEntry> ReadCopyEntries(const std::string& scriptPath) {
   for (int n = 1;; ++n) {
     ScriptCopyEntry e;
     e.number = n;
-    e.key = "File" + std::to_string(n);
-    e.raw = setup::ReadProfileValue("CopyFile", e.key, "", scriptPath);
+    e.key = setup::Numbered(setup::key::kFile, n);
+    e.raw = setup::ReadProfileValue(setup::section::kCopyFile, e.key, "", scriptPath);
     if (e.raw.empty()) break;
     e.expanded = setup::ExpandPathTokens(e.raw);
     e.entry = setup::ParseCopyEntry(e.expanded);

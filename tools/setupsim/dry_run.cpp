@@ -18,6 +18,8 @@
 #include "setup/support/MBUtils.h"
 #include "setup/support/globals.h"
 #include "setup/support/path_tokens.h"
+#include "setup/support/registry_access.h"
+#include "setup/support/script_names.h"
 #include "setup/support/uIniFile.h"
 #include "setup/support/uStrOp.h"
 #include "tools/script/script_reading.h"
@@ -68,14 +70,8 @@ FileTree WalkMachine(plat::FileSystem& files) {
   return tree;
 }
 
-struct RootName {
-  plat::RegRoot root;
-  const char* name;
-};
-const RootName kRoots[] = {{plat::RegRoot::ClassesRoot, "HKEY_CLASSES_ROOT"},
-                           {plat::RegRoot::CurrentUser, "HKEY_CURRENT_USER"},
-                           {plat::RegRoot::LocalMachine, "HKEY_LOCAL_MACHINE"},
-                           {plat::RegRoot::Users, "HKEY_USERS"}};
+const plat::RegRoot kRoots[] = {plat::RegRoot::ClassesRoot, plat::RegRoot::CurrentUser, plat::RegRoot::LocalMachine,
+                                plat::RegRoot::Users};
 
 // (key, value name) -> value; keys written "HKEY_...\path".
 using RegTree = std::map<std::pair<std::string, std::string>, plat::RegValue>;
@@ -97,7 +93,7 @@ void WalkKey(plat::Registry& reg, plat::RegRoot root, const std::string& shown, 
 
 RegTree WalkRegistry(plat::Registry& reg) {
   RegTree tree;
-  for (const RootName& r : kRoots) WalkKey(reg, r.root, r.name, "", tree);
+  for (plat::RegRoot r : kRoots) WalkKey(reg, r, setup::RootName(r), "", tree);
   return tree;
 }
 
@@ -499,8 +495,8 @@ class DryRun {
   }
 
   void DescribeRegistry(const RegTree& before, const RegTree& after) {
-    const std::string shared = std::string("HKEY_LOCAL_MACHINE\\") + kSharedKey;
-    const std::string uninstall = std::string("HKEY_LOCAL_MACHINE\\") + kUninstallKey;
+    const std::string shared = setup::RootName(plat::RegRoot::LocalMachine) + "\\" + kSharedKey;
+    const std::string uninstall = setup::RootName(plat::RegRoot::LocalMachine) + "\\" + kUninstallKey;
     std::vector<RegistryItem> changed;
     for (const auto& [where, value] : after) {
       auto it = before.find(where);
@@ -516,7 +512,7 @@ class DryRun {
       }
     }
     // Associations: an extension key whose type changed, and the keys of that type.
-    const std::string classes = "HKEY_CLASSES_ROOT\\";
+    const std::string classes = setup::RootName(plat::RegRoot::ClassesRoot) + "\\";
     std::set<std::string> taken;
     for (const RegistryItem& item : changed) {
       if (!item.name.empty() || !StartsWithNoCase(item.key, classes + ".")) continue;
@@ -562,7 +558,7 @@ class DryRun {
     // The record's RestoreRelate slots are what the uninstall puts back.
     for (AssociationItem& a : report_.associations) {
       for (const Section& s : report_.record) {
-        if (!equalsNoCase(s.name, "RestoreRelate")) continue;
+        if (!equalsNoCase(s.name, setup::record::section::kRestoreRelate)) continue;
         for (const auto& [key, value] : s.entries) {
           if (!equalsNoCase(setup::BeforeComma(value), a.extension)) continue;
           a.keptForRestore = true;
@@ -577,7 +573,7 @@ class DryRun {
     // medium with the folder table the run left.
     const std::string script = "D:\\SETUP.INI";
     for (int n = 1;; ++n) {
-      std::string data = setup::ReadProfileValue("IniFile", "Data" + std::to_string(n), "", script);
+      std::string data = setup::ReadProfileValue(setup::section::kIniFile, setup::Numbered(setup::key::kData, n), "", script);
       if (data.empty()) break;
       setup::IniEntry e;
       if (!setup::ParseIniEntry(setup::ExpandPathTokens(data), e)) continue;
@@ -620,7 +616,7 @@ class DryRun {
   // Files the record lets stay, with the reason.
   bool KeptByRecord(const std::string& path, Leftover& l) {
     for (const Section& s : report_.record) {
-      if (!equalsNoCase(s.name, "DeleteFile")) continue;
+      if (!equalsNoCase(s.name, setup::record::section::kDeleteFile)) continue;
       for (const auto& [key, value] : s.entries) {
         if (!equalsNoCase(setup::BeforeComma(value), path)) continue;
         const std::string flags = value.size() > setup::BeforeComma(value).size()
@@ -706,7 +702,7 @@ class DryRun {
       auto it = regBefore.find(where);
       if (it != regBefore.end() && it->second == value) continue;
       Leftover l{where.first + " : " + where.second, false, "", ""};
-      if (equalsNoCase(where.first, std::string("HKEY_LOCAL_MACHINE\\") + kSharedKey)) {
+      if (equalsNoCase(where.first, setup::RootName(plat::RegRoot::LocalMachine) + "\\" + kSharedKey)) {
         l.expected = value.isDword() && value.asDword() > 0;
         l.reasonEn = "shared count of a file that stays";
         l.reasonJa = "残されるファイルの共有カウントです";

@@ -9,6 +9,7 @@
 #include "setup/support/globals.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/scratch_machine.h"
+#include "tools/checker/cli.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(ScriptCheckTest, ReportsEachKindOfMistake) {
        {"CopyFile/File2:missing-source"}},
       {"unknown token", "[CopyFile]\r\nFile1=(Abc)\\A.EXE\r\n", {"A.EXE"}, {"CopyFile/File1:unknown-token"}},
       {"one name on two disks", "[CopyFile]\r\nFile1=(App)A.TXT\r\nFile2=(Dch)(App)Sub\\A.TXT\r\n", {"A.TXT"},
-       {"CopyFile/File2:unattended-disk"}},
+       {"CopyFile/File2:unattended-disk", "CopyFile/File2:unchecked-disk"}},
       {"(Dch) in small letters", "[CopyFile]\r\nFile1=(dch)(App)A.EXE\r\n", {"A.EXE"},
        {"CopyFile/File1:dch-case"}},
       {"a third flag", "[CopyFile]\r\nFile1=(App)A.DLL,/R/W/S\r\n", {"A.DLL"}, {"CopyFile/File1:flag-unseen"}},
@@ -108,6 +109,17 @@ TEST_F(ScriptCheckTest, ReportsEachKindOfMistake) {
        {"Title/DisplayIcon:icon-missing", "Title/URLInfoAbout:url-scheme"}},
       {"Setup Only.", "[Title]\r\nUnSetup=Patch Setup Only.\r\nPublisher=Maker\r\nDisplayIcon=(App)A.EXE\r\n", {},
        {"Title/DisplayIcon:apps-unused", "Title/Publisher:apps-unused"}},
+      {"keys no section has, a number where none belongs, a key without its number",
+       "[CopyFile]\r\nFlie1=(App)A.EXE\r\nFile=(App)B.EXE\r\n[Readme]\r\nFile1=README.TXT\r\n"
+       "[title]\r\nSetupTitle=x\r\n",
+       {},
+       {"CopyFile/Flie1:unknown-key", "CopyFile/File:unknown-key", "Readme/File1:unknown-key",
+        "Title/SetupTitle:unknown-key"}},
+      {"a misspelt section, reported once; a \";\" that belongs to a message or a command line",
+       "[Registory]\r\nKey1=x\r\n[registory]\r\n[TopMessage]\r\nMessage1=a ; b\r\n"
+       "[ExecuteFile]\r\nFile=(Win)NOTEPAD.EXE, ;x\r\n",
+       {},
+       {"Registory/:unknown-section"}},
       {"folder whose parent comes later", "[MakeFolder]\r\nFolder1=(App)A\\B\r\nFolder2=(App)A\r\n", {},
        {"MakeFolder/Folder1:parent-missing"}},
   };
@@ -115,6 +127,74 @@ TEST_F(ScriptCheckTest, ReportsEachKindOfMistake) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Check(c.script, c.files), c.expected);
   }
+}
+
+// The mistakes a new script author makes, through the command line: each gives a finding on its
+// line with the remedy, and exit status 1 instead of "no problems found".
+TEST_F(ScriptCheckTest, NewcomerMistakesAreFoundOnTheirLines) {
+  // "サンプル" in UTF-8.
+  const std::string utf8Sample = "\xE3\x82\xB5\xE3\x83\xB3\xE3\x83\x97\xE3\x83\xAB";
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> lines;  // expected in the English report
+  };
+  const Case cases[] = {
+      {"comments after values",
+       "[Extend]\r\nSetupSpeed=400        ; pause after each step\r\n[DefaultFolder]\r\n"
+       "Folder=(Prg)\\Sample\\  ; proposed setup folder (tokens)\r\n[Title]\r\nUnSetupKey=Sample ; key\r\n",
+       {"SETUP.INI:2: [Extend] SetupSpeed: \"; pause after each step\" is not a comment: it is read as part of the "
+        "value. Write comments on lines of their own that start with \";\".",
+        "SETUP.INI:2: [Extend] SetupSpeed: SetupSpeed is not a decimal integer: setup cannot start.",
+        "SETUP.INI:4: [DefaultFolder] Folder: \"; proposed setup folder (tokens)\" is not a comment",
+        "SETUP.INI:6: [Title] UnSetupKey: \"; key\" is not a comment"}},
+      {"saved as UTF-8",
+       "; sample\r\n[Title]\r\nSetup=" + utf8Sample + "\r\n",
+       {"SETUP.INI:3: The script is saved as UTF-8, but setup reads Shift-JIS (code page 932)"}},
+      {"saved as UTF-8 with a byte-order mark",
+       "\xEF\xBB\xBF[Title]\r\nSetup=" + utf8Sample + "\r\n",
+       {"SETUP.INI:1: The script is saved as UTF-8 with a byte-order mark"}},
+      {"misspelt sections",
+       "[ShortCuts]\r\nMake1=(App)A.EXE\r\n[Registory]\r\nValue1=x\r\n[Relation]\r\nName1=abc\r\n"
+       "[DeleteRegistory]\r\nKey1=(Cuser)Software\\A\r\n",
+       {"SETUP.INI:1: [ShortCuts]: There is no section [ShortCuts]: setup never reads it. Did you mean [ShortCut]?",
+        "SETUP.INI:3: [Registory]: There is no section [Registory]: setup never reads it. Did you mean [Registry]?",
+        "SETUP.INI:5: [Relation]: There is no section [Relation]: setup never reads it. Did you mean [Relate]?",
+        "SETUP.INI:7: [DeleteRegistory]: There is no section [DeleteRegistory]: setup never reads it. Did you mean "
+        "[DeleteRegistry]?"}},
+      {"a later disk not named with --disk",
+       "[CopyFile]\r\nFile1=(App)A.EXE\r\nFile2=(Dch)(App)B.EXE\r\nFile3=(App)C.EXE\r\nFile4=(Dch)(App)D.EXE\r\n",
+       {"SETUP.INI:3: [CopyFile] File2: The 3 files of disk 2 to 3 were not checked: name the folder of each later "
+        "disk with --disk, in order."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratch_->machine().putFile("E:\\SETUP.INI", c.script);
+    scratch_->machine().putFile("E:\\A.EXE", "x");
+    scratch_->services().profiles.flush();
+    for (const char* lang : {"en", "ja"}) {
+      std::string report;
+      const int status = scriptcheck::RunCheck(scratch_->services(), "E:\\SETUP.INI", {}, "SETUP.INI", lang,
+                                               [&](const std::string& text) { report += text; });
+      EXPECT_EQ(status, 1) << report;
+      EXPECT_EQ(report.find(lang == std::string("en") ? "no problems found" : "問題は見つかりませんでした"),
+                std::string::npos);
+      if (lang == std::string("ja")) continue;
+      for (const std::string& line : c.lines) EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    }
+  }
+}
+
+// The disks named, the same two-disk script has nothing to report.
+TEST_F(ScriptCheckTest, LaterDisksNamedAreChecked) {
+  const std::string script = "[CopyFile]\r\nFile1=(App)A.EXE\r\nFile2=(Dch)(App)B.EXE\r\n";
+  EXPECT_EQ(Check(script, {"A.EXE"}, {"C.EXE"}), Codes{"CopyFile/File2:missing-source"});
+  EXPECT_EQ(Check(script, {"A.EXE"}, {"B.EXE"}), Codes{});
+}
+
+// Shift-JIS text, double-byte and half-width katakana alike, is not taken for UTF-8.
+TEST_F(ScriptCheckTest, ShiftJisTextIsNotTakenForUtf8) {
+  EXPECT_EQ(Check("[Title]\r\nSetup=サンプル セットアップ\r\nUnSetup=ﾃｽﾄ\r\n"), Codes{});
 }
 
 TEST_F(ScriptCheckTest, SampleMediumScriptIsClean) {
