@@ -3,6 +3,7 @@
 #include "tools/setupsim/dry_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -21,6 +22,7 @@
 #include "setup/support/uIniFile.h"
 #include "setup/support/uStrOp.h"
 #include "tools/script/script_reading.h"
+#include "tools/setupsim/pe_library.h"
 
 namespace setupsim {
 namespace {
@@ -348,6 +350,97 @@ class WatchedFiles : public plat::FileSystem {
   int expandedDisk_ = 0;
 };
 
+// ---- component registration: what the real program's loader makes of each file ------------
+
+// The simulated machine cannot load a Windows library, so registration is answered from the
+// file's PE headers and export table, as the 32-bit program's LoadLibrary and GetProcAddress
+// would answer. An export that is there is taken as returning 0: its code cannot run here.
+class PredictedLibraries : public plat::SystemInfo {
+ public:
+  PredictedLibraries(plat::SystemInfo& inner, plat::FileSystem& files, Report& report)
+      : in_(inner), files_(files), report_(report) {}
+
+  std::string run = "install";
+
+  plat::LibraryCallStatus callExport(const std::string& path, const std::string& entry, std::int32_t& result) override {
+    const bool install = entry == "DllRegisterServer";
+    std::string bytes;
+    ComponentCall call{run, path, entry, "", "", ""};
+    LibraryLook look;
+    const bool readable = files_.readFile(path, bytes) == 0;
+    if (readable) look = LookAtLibrary(bytes);
+    plat::LibraryCallStatus status = plat::LibraryCallStatus::LoadFailed;
+    std::string whyEn, whyJa;
+    if (!readable) {
+      whyEn = "no such file";
+      whyJa = "ファイルがありません";
+    } else if (look.kind == LibraryLook::NotPe) {
+      whyEn = "not a Windows library (no PE header)";
+      whyJa = "Windows のライブラリではありません(PE ヘッダがありません)";
+    } else if (look.kind == LibraryLook::OtherMachine) {
+      char machine[16];
+      std::snprintf(machine, sizeof machine, "0x%04X", look.machine);
+      whyEn = std::string("a library for another processor (machine ") + machine + "); the 32-bit program cannot load it";
+      whyJa = std::string("別のプロセッサ用のライブラリです(machine ") + machine + ")．32 ビットのプログラムは読み込めません";
+    } else if (look.kind == LibraryLook::Damaged) {
+      whyEn = "its PE headers are damaged";
+      whyJa = "PE ヘッダが壊れています";
+    } else {
+      status = (install ? look.hasRegister : look.hasUnregister) ? plat::LibraryCallStatus::Called
+                                                                : plat::LibraryCallStatus::ExportMissing;
+    }
+    const std::string box = "OCX/DLL登録エラー";
+    if (status == plat::LibraryCallStatus::Called) {
+      result = 0;
+      call.outcome = "called";
+      call.reasonEn = install ? "DllRegisterServer is called; the dry run cannot run it and takes it as succeeding "
+                                "(a failure would show the box " + box + ")"
+                              : "DllUnregisterServer is called before the file is deleted; its result is not looked at";
+      call.reasonJa = install ? "DllRegisterServer を呼び出します．ドライランでは実行できないため成功とみなします"
+                                "(失敗すると「" + box + "」が表示されます)"
+                              : "ファイルを削除する前に DllUnregisterServer を呼び出します(結果は見ません)";
+    } else if (status == plat::LibraryCallStatus::ExportMissing) {
+      call.outcome = "exportMissing";
+      call.reasonEn = install ? "no DllRegisterServer export: the installer shows the box " + box +
+                                    "; list the file without /R unless it registers itself"
+                              : "no DllUnregisterServer export: nothing is called and no box is shown";
+      call.reasonJa = install ? "DllRegisterServer がエクスポートされていないため「" + box +
+                                    "」が表示されます．自己登録しないファイルには /R を付けないでください"
+                              : "DllUnregisterServer がエクスポートされていないため何も呼び出さず，メッセージも表示しません";
+    } else {
+      call.outcome = "loadFailed";
+      call.reasonEn = whyEn + (install ? ": the installer shows the box " + box + "; list the file without /R"
+                                       : ": the uninstaller shows the box " + box +
+                                             " before it deletes the file (every file whose path holds .DLL or .OCX "
+                                             "is unregistered first)");
+      call.reasonJa = whyJa + (install ? "．「" + box + "」が表示されます．このファイルには /R を付けないでください"
+                                       : "．削除の前に「" + box +
+                                             "」が表示されます(パスに .DLL か .OCX を含むファイルは，削除の前に登録を解除します)");
+    }
+    report_.components.push_back(call);
+    return status;
+  }
+
+  std::int32_t platformId() override { return in_.platformId(); }
+  std::string programPath() override { return in_.programPath(); }
+  std::string windowsDirectory() override { return in_.windowsDirectory(); }
+  std::string systemDirectory() override { return in_.systemDirectory(); }
+  std::string tempDirectory() override { return in_.tempDirectory(); }
+  bool acquireNamedMutex(const std::string& name) override { return in_.acquireNamedMutex(name); }
+  void releaseNamedMutex() override { in_.releaseNamedMutex(); }
+  bool mapString(const std::string& t, std::uint32_t f, std::string& out) override { return in_.mapString(t, f, out); }
+  plat::ByteRanges leadByteRanges() override { return in_.leadByteRanges(); }
+  std::string errorMessage(std::int32_t code) override { return in_.errorMessage(code); }
+  std::string fileVersion(const std::string& path) override { return in_.fileVersion(path); }
+  bool playSound(const std::string& path) override { return in_.playSound(path); }
+  bool fineTimer(bool on) override { return in_.fineTimer(on); }
+
+ private:
+  plat::SystemInfo& in_;
+  plat::FileSystem& files_;
+  Report& report_;
+};
+
 // ---- one dry run ----------------------------------------------------------------------------
 
 class DryRun {
@@ -357,7 +450,8 @@ class DryRun {
         machine_(plat::PosixMachine::fresh(scratch + "/machine")),
         medium_(scratch, machine_.root()),
         watched_(machine_.files(), medium_),
-        services_{watched_, machine_.registry(), machine_.shell(), machine_.system(), machine_.profiles()} {}
+        libraries_(machine_.system(), machine_.files(), report_),
+        services_{watched_, machine_.registry(), machine_.shell(), libraries_, machine_.profiles()} {}
 
   Report Execute() {
     LayMedium();
@@ -608,6 +702,7 @@ class DryRun {
     auto owned = std::make_unique<User>(report_, medium_, options_, nextAnswer_);
     User& user = *owned;
     user.run = "uninstall";
+    libraries_.run = "uninstall";
     ui::Application app(std::move(owned));
     StartSetup(app, {parts.begin() + 1, parts.end()});
     report_.uninstallRan = true;
@@ -721,9 +816,10 @@ class DryRun {
   const Options& options_;
   plat::PosixMachine machine_;
   Medium medium_;
-  WatchedFiles watched_;
-  plat::Services services_;
   Report report_;
+  WatchedFiles watched_;
+  PredictedLibraries libraries_;
+  plat::Services services_;
   std::size_t nextAnswer_ = 0;
   std::string windowsFolder_;
   std::string programId_;
