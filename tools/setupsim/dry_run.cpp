@@ -754,6 +754,51 @@ class DryRun {
     return false;
   }
 
+  // A file that holds the script's profile entries and lies outside the setup folder: the
+  // uninstall never removes profile entries, and the *.INI option reaches only the setup folder.
+  bool IsOutsideProfile(const std::string& path) const {
+    if (!report_.setupFolder.empty() && StartsWithNoCase(path, report_.setupFolder)) return false;
+    return std::any_of(report_.profileEntries.begin(), report_.profileEntries.end(),
+                       [&path](const ProfileItem& p) { return equalsNoCase(p.file, path); });
+  }
+
+  bool Recorded(const std::string& section, const std::string& path) const {
+    for (const Section& s : report_.record)
+      if (equalsNoCase(s.name, section))
+        for (const auto& [key, value] : s.entries)
+          if (equalsNoCase(setup::AddPathDelimiter(value, "B"), path)) return true;
+    return false;
+  }
+
+  // An empty folder above the setup folder, made when the install created the setup folder's
+  // whole path: only the setup folder itself is recorded, so the uninstall leaves its parents.
+  // A parent listed in [MakeFolder] is recorded, but recorded folders are removed before the
+  // setup folder is empty, so the setup folder must follow it in the list.
+  void ExplainSetupParent(Leftover& f) const {
+    const std::string& app = report_.setupFolder;
+    if (app.empty() || equalsNoCase(f.path, app) || !StartsWithNoCase(app, f.path)) return;
+    std::string place = PlaceOf(f.path);
+    if (place.size() > 1 && place.back() == '\\') place.pop_back();
+    const std::string list = "[MakeFolder] Folder1=" + place + ", Folder2=(App)";
+    if (!options_.folder.empty()) {
+      // The user typed the folder in: nothing in the script can know its parents.
+      f.reasonEn = "made by the install to hold the setup folder typed in; not recorded, so the uninstall leaves it";
+      f.reasonJa = "入力されたセットアップフォルダを作るときにインストールで作られましたが，記録されないためアンインストールで"
+                   "削除されません";
+    } else if (!Recorded("DeleteFolder", f.path)) {
+      f.reasonEn = "made by the install to hold the setup folder and not recorded, so the uninstall leaves it; "
+                   "to have it removed, list it and then the setup folder in " + list;
+      f.reasonJa = "セットアップフォルダを作るときにインストールで作られましたが，記録されないためアンインストールで"
+                   "削除されません．削除させるには，このフォルダとセットアップフォルダをこの順に [MakeFolder] に書いてください: " +
+                   list;
+    } else if (!Recorded("DeleteFolder", app)) {
+      f.reasonEn = "recorded, but the uninstall removes the recorded folders while the setup folder is still in it; "
+                   "list the setup folder after it: " + list;
+      f.reasonJa = "記録されていますが，アンインストールはセットアップフォルダがまだある間に記録されたフォルダを削除します．"
+                   "セットアップフォルダをその後に書いてください: " + list;
+    }
+  }
+
   void DescribeLeftovers(const FileTree& before, const FileTree& after, const RegTree& regBefore,
                          const RegTree& regAfter) {
     std::vector<Leftover> files, folders;
@@ -778,6 +823,10 @@ class DryRun {
                                  : "セクション [" + programId_ + "] が残っています";
       } else if (KeptByRecord(path, l)) {
         l.expected = true;
+      } else if (IsOutsideProfile(path)) {
+        l.expected = true;
+        l.reasonEn = "a profile file of [IniFile] outside the setup folder: its entries are kept by design";
+        l.reasonJa = "セットアップフォルダの外にある [IniFile] の INI ファイルです(項目はアンインストールで削除されない設計です)";
       } else {
         l.reasonEn = it == before.end() ? "made by the install and not removed" : "changed by the install";
         l.reasonJa = it == before.end() ? "インストールで作られ，削除されていません" : "インストールで変更されたままです";
@@ -794,6 +843,7 @@ class DryRun {
       f.expected = holdsExpected;
       f.reasonEn = holdsExpected ? "holds files that stay" : holdsAny ? "holds files left behind" : "not removed";
       f.reasonJa = holdsExpected ? "残されるファイルがあります" : holdsAny ? "残ったファイルがあります" : "削除されていません";
+      if (!holdsAny && before.find(f.path) == before.end()) ExplainSetupParent(f);
     }
     report_.leftovers = folders;
     report_.leftovers.insert(report_.leftovers.end(), files.begin(), files.end());
