@@ -779,7 +779,9 @@ class DryRun {
     if (app.empty() || equalsNoCase(f.path, app) || !StartsWithNoCase(app, f.path)) return;
     std::string place = PlaceOf(f.path);
     if (place.size() > 1 && place.back() == '\\') place.pop_back();
-    const std::string list = "[MakeFolder] Folder1=" + place + ", Folder2=(App)";
+    // The setup folder by its path below the parent: "(App)" would name whatever folder the user picks.
+    const std::string below = setup::RemovePathDelimiter(app.substr(f.path.size()), "B");
+    const std::string list = "[MakeFolder] Folder1=" + place + ", Folder2=" + place + "\\" + below;
     if (!options_.folder.empty()) {
       // The user typed the folder in: nothing in the script can know its parents.
       f.reasonEn = "made by the install to hold the setup folder typed in; not recorded, so the uninstall leaves it";

@@ -471,7 +471,7 @@ TEST_F(DryRunTest, LeftoversAroundTheSetupFolder) {
          EXPECT_FALSE(r.leftovers[0].expected);
          EXPECT_NE(r.leftovers[0].reasonEn.find("not recorded, so the uninstall leaves it; to have it removed, list it "
                                                 "and then the setup folder in [MakeFolder] Folder1=(Prg)\\Sample, "
-                                                "Folder2=(App)"),
+                                                "Folder2=(Prg)\\Sample\\Memo"),
                    std::string::npos) << r.leftovers[0].reasonEn;
          EXPECT_EQ(r.leftovers[1].path, "C:\\WINDOWS\\KUMO.INI");
          EXPECT_TRUE(r.leftovers[1].expected);
@@ -479,7 +479,7 @@ TEST_F(DryRunTest, LeftoversAroundTheSetupFolder) {
          EXPECT_EQ(r.profileEntries.at(0).value, app);
        }},
       {"the remedy: the parent and then the setup folder in [MakeFolder], and nothing is left",
-       {"[MakeFolder]", "Folder1=(Prg)\\Sample", "Folder2=(App)"},
+       {"[MakeFolder]", "Folder1=(Prg)\\Sample", "Folder2=(Prg)\\Sample\\Memo"},
        [](const Report& r) {
          EXPECT_TRUE(Unexpected(r).empty());
          EXPECT_TRUE(r.clean());
