@@ -423,6 +423,10 @@ TEST_F(DryRunTest, SmallScriptsGiveTheirTrees) {
          EXPECT_NE(tree.find("\n    DllRegisterServer " + kApp + "PLAIN.DLL\n"
                              "      no DllRegisterServer export: the installer shows the box OCX/DLL登録エラー"),
                    std::string::npos) << tree;
+         const std::string json = setupsim::FormatJson(r, [](const std::string& s) { return s; });
+         EXPECT_NE(json.find("\"components\":[{\"run\":\"install\",\"path\":\"" + std::string("C:\\\\Program Files") +
+                             "\\\\Sample\\\\REG.DLL\",\"entry\":\"DllRegisterServer\",\"outcome\":\"called\""),
+                   std::string::npos) << json;
          EXPECT_TRUE(r.clean());
        }},
       {"save keeps every shared file that reaches zero, the later ones without a question",
