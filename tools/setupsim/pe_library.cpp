@@ -58,6 +58,8 @@ LibraryLook LookAtLibrary(const std::string& bytes) {
   for (std::uint32_t i = 0; i < sections; ++i) {
     const std::uint64_t s = table + std::uint64_t{i} * 40;
     map.push_back({b.U32(s + 12), b.U32(s + 8), b.U32(s + 20), b.U32(s + 16)});
+    // The loader maps every section's data from the file: a file cut short does not load.
+    if (!b.Has(map.back().rawOffset, map.back().rawSize)) return look;
   }
   // A relative address as a place in the file; 0 when no section's raw data holds it.
   auto place = [&map](std::uint32_t rva) -> std::uint64_t {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/setupsim/dry_run.h"
+#include "tools/setupsim/pe_library.h"
 
 namespace {
 
@@ -66,6 +67,44 @@ std::string PeLibrary(const std::vector<std::string>& exports, unsigned machine 
   put32(b, section + 16, static_cast<unsigned>(edata.size()));
   put32(b, section + 20, raw);
   return b + edata;
+}
+
+// What the loader of a 32-bit program makes of a file, from its bytes: the cases a made-up or
+// damaged file can be in.
+TEST(LibraryLook, PeHeadersAndExports) {
+  using setupsim::LibraryLook;
+  const std::string both = PeLibrary({"DllRegisterServer", "DllUnregisterServer"});
+  std::string pe32plus = both;
+  pe32plus[0x58] = '\x0B';
+  pe32plus[0x59] = '\x02';
+  std::string exportsOutside = both;
+  exportsOutside[0x58 + 96 + 1] = '\x70';  // an export table at an address no section holds
+  struct Case {
+    const char* what;
+    std::string bytes;
+    LibraryLook::Kind kind;
+    bool hasRegister, hasUnregister;
+  };
+  const std::vector<Case> cases = {
+      {"both exports", both, LibraryLook::Loadable, true, true},
+      {"only DllRegisterServer", PeLibrary({"DllRegisterServer"}), LibraryLook::Loadable, true, false},
+      {"no exports", PeLibrary({}), LibraryLook::Loadable, false, false},
+      {"x64 library", PeLibrary({"DllRegisterServer"}, 0x8664), LibraryLook::OtherMachine, false, false},
+      {"text", "MZ but nothing more", LibraryLook::NotPe, false, false},
+      {"empty", "", LibraryLook::NotPe, false, false},
+      {"cut after the PE signature", both.substr(0, 0x48), LibraryLook::NotPe, false, false},
+      {"cut inside the optional header", both.substr(0, 0x80), LibraryLook::Damaged, false, false},
+      {"cut inside a section's data", both.substr(0, both.size() - 10), LibraryLook::Damaged, false, false},
+      {"PE32+ header on an i386 machine", pe32plus, LibraryLook::Damaged, false, false},
+      {"export table outside every section", exportsOutside, LibraryLook::Damaged, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LibraryLook look = setupsim::LookAtLibrary(c.bytes);
+    EXPECT_EQ(look.kind, c.kind);
+    EXPECT_EQ(look.hasRegister, c.hasRegister);
+    EXPECT_EQ(look.hasUnregister, c.hasUnregister);
+  }
 }
 
 // A script's lines with CR LF ends after a header naming the sample folder and program ID; the
