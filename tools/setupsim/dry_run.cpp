@@ -774,14 +774,22 @@ class DryRun {
   // whole path: only the setup folder itself is recorded, so the uninstall leaves its parents.
   // A parent listed in [MakeFolder] is recorded, but recorded folders are removed before the
   // setup folder is empty, so the setup folder must follow it in the list.
-  void ExplainSetupParent(Leftover& f) const {
+  // parents: every such folder the install made, the outermost first.
+  void ExplainSetupParent(Leftover& f, const std::vector<std::string>& parents) const {
     const std::string& app = report_.setupFolder;
     if (app.empty() || equalsNoCase(f.path, app) || !StartsWithNoCase(app, f.path)) return;
-    std::string place = PlaceOf(f.path);
-    if (place.size() > 1 && place.back() == '\\') place.pop_back();
-    // The setup folder by its path below the parent: "(App)" would name whatever folder the user picks.
-    const std::string below = setup::RemovePathDelimiter(app.substr(f.path.size()), "B");
-    const std::string list = "[MakeFolder] Folder1=" + place + ", Folder2=" + place + "\\" + below;
+    // The folders from the outermost down to the setup folder, by their paths: "(App)" would name
+    // whatever folder the user picks.
+    std::string list = "[MakeFolder]";
+    int n = 0;
+    std::vector<std::string> folders = parents;
+    folders.push_back(app);
+    const std::string outer = PlaceOf(parents.front());  // e.g. "(Prg)\\Kumo\\"
+    for (const std::string& folder : folders) {
+      const std::string place = outer + folder.substr(parents.front().size());
+      if (n++ > 0) list += ",";
+      list += " Folder" + std::to_string(n) + "=" + setup::RemovePathDelimiter(place, "B");
+    }
     if (!options_.folder.empty()) {
       // The user typed the folder in: nothing in the script can know its parents.
       f.reasonEn = "made by the install to hold the setup folder typed in; not recorded, so the uninstall leaves it";
@@ -789,10 +797,11 @@ class DryRun {
                    "削除されません";
     } else if (!Recorded("DeleteFolder", f.path)) {
       f.reasonEn = "made by the install to hold the setup folder and not recorded, so the uninstall leaves it; "
-                   "to have it removed, list it and then the setup folder in " + list;
+                   "to have it removed, list the folders made above the setup folder and then the setup folder "
+                   "itself, in this order: " + list;
       f.reasonJa = "セットアップフォルダを作るときにインストールで作られましたが，記録されないためアンインストールで"
-                   "削除されません．削除させるには，このフォルダとセットアップフォルダをこの順に [MakeFolder] に書いてください: " +
-                   list;
+                   "削除されません．削除させるには，セットアップフォルダの上に作られるフォルダとセットアップフォルダ"
+                   "そのものをこの順に書いてください: " + list;
     } else if (!Recorded("DeleteFolder", app)) {
       f.reasonEn = "recorded, but the uninstall removes the recorded folders while the setup folder is still in it; "
                    "list the setup folder after it: " + list;
@@ -845,8 +854,16 @@ class DryRun {
       f.expected = holdsExpected;
       f.reasonEn = holdsExpected ? "holds files that stay" : holdsAny ? "holds files left behind" : "not removed";
       f.reasonJa = holdsExpected ? "残されるファイルがあります" : holdsAny ? "残ったファイルがあります" : "削除されていません";
-      if (!holdsAny && before.find(f.path) == before.end()) ExplainSetupParent(f);
     }
+    // Empty folders the install made above the setup folder, the outermost first.
+    std::vector<std::string> parents;
+    for (const Leftover& f : folders)
+      if (!f.expected && f.reasonEn == "not removed" && before.find(f.path) == before.end() &&
+          !equalsNoCase(f.path, report_.setupFolder) && StartsWithNoCase(report_.setupFolder, f.path))
+        parents.push_back(f.path);
+    std::sort(parents.begin(), parents.end(), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    for (Leftover& f : folders)
+      if (std::find(parents.begin(), parents.end(), f.path) != parents.end()) ExplainSetupParent(f, parents);
     report_.leftovers = folders;
     report_.leftovers.insert(report_.leftovers.end(), files.begin(), files.end());
     for (const auto& [where, value] : regAfter) {

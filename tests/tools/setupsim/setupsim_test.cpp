@@ -504,6 +504,7 @@ TEST_F(DryRunTest, LeftoversAroundTheSetupFolder) {
     const char* name;
     std::vector<std::string> lines;
     std::function<void(const Report&)> check;
+    std::string folder = "(Prg)\\Sample\\Memo";  // the proposed setup folder
   };
   const std::vector<FolderCase> cases = {
       {"the parent made for the setup folder is explained; the profile file in (Win) is kept by design",
@@ -512,8 +513,9 @@ TEST_F(DryRunTest, LeftoversAroundTheSetupFolder) {
          ASSERT_EQ(r.leftovers.size(), 4u);
          EXPECT_EQ(r.leftovers[0].path, kApp);
          EXPECT_FALSE(r.leftovers[0].expected);
-         EXPECT_NE(r.leftovers[0].reasonEn.find("not recorded, so the uninstall leaves it; to have it removed, list it "
-                                                "and then the setup folder in [MakeFolder] Folder1=(Prg)\\Sample, "
+         EXPECT_NE(r.leftovers[0].reasonEn.find("not recorded, so the uninstall leaves it; to have it removed, list the "
+                                                "folders made above the setup folder and then the setup folder itself, "
+                                                "in this order: [MakeFolder] Folder1=(Prg)\\Sample, "
                                                 "Folder2=(Prg)\\Sample\\Memo"),
                    std::string::npos) << r.leftovers[0].reasonEn;
          EXPECT_EQ(r.leftovers[1].path, "C:\\WINDOWS\\KUMO.INI");
@@ -527,6 +529,21 @@ TEST_F(DryRunTest, LeftoversAroundTheSetupFolder) {
          EXPECT_TRUE(Unexpected(r).empty());
          EXPECT_TRUE(r.clean());
        }},
+      {"two levels made above the setup folder: each leftover names both, outermost first",
+       {},
+       [](const Report& r) {
+         ASSERT_EQ(Unexpected(r), (std::vector<std::string>{kApp, kApp + "Two\\"}));
+         for (const auto& l : r.leftovers)
+           if (!l.expected)
+             EXPECT_NE(l.reasonEn.find("[MakeFolder] Folder1=(Prg)\\Sample, Folder2=(Prg)\\Sample\\Two, "
+                                       "Folder3=(Prg)\\Sample\\Two\\Memo"),
+                       std::string::npos) << l.reasonEn;
+       },
+       "(Prg)\\Sample\\Two\\Memo"},
+      {"and with those three lines nothing is left",
+       {"[MakeFolder]", "Folder1=(Prg)\\Sample", "Folder2=(Prg)\\Sample\\Two", "Folder3=(Prg)\\Sample\\Two\\Memo"},
+       [](const Report& r) { EXPECT_TRUE(r.clean()); },
+       "(Prg)\\Sample\\Two\\Memo"},
       {"the parent alone in [MakeFolder]: recorded, but removed while the setup folder is in it",
        {"[MakeFolder]", "Folder1=(Prg)\\Sample"},
        [](const Report& r) {
@@ -537,13 +554,13 @@ TEST_F(DryRunTest, LeftoversAroundTheSetupFolder) {
   };
   for (const FolderCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string script = "[DefaultFolder]\r\nFolder=(Prg)\\Sample\\Memo\r\n[ProgramID]\r\nID=MEMO01\r\n"
+    std::string script = "[DefaultFolder]\r\nFolder=" + c.folder + "\r\n[ProgramID]\r\nID=MEMO01\r\n"
                          "[CopyFile]\r\nFile1=(App)A.TXT\r\n";
     for (const std::string& l : c.lines) script += l + "\r\n";
     setupsim::Options o;
     o.script = Folder("m" + std::to_string(scratch_), {{"SETUP.INI", script}, {"A.TXT", "a"}}) + "/SETUP.INI";
     const Report r = Run(o);
-    ASSERT_EQ(r.setupFolder, app);
+    ASSERT_EQ(r.setupFolder, "C:\\Program Files" + c.folder.substr(5) + "\\");
     c.check(r);
   }
 }
