@@ -11,15 +11,15 @@
 #include "platform/sys/posix/cp932.h"
 #include "platform/sys/posix/posix_machine.h"
 #include "tools/checker/cli.h"
+#include "tools/script/default_language.h"
 #include "tools/script/script_reading.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  const char* lang = std::getenv("LANG");
   scriptcheck::Options o =
-      scriptcheck::ParseArguments(args, lang && std::string(lang).rfind("ja", 0) == 0 ? "ja" : "en");
+      scriptcheck::ParseArguments(args, scripttools::LanguageFromEnvironment(std::getenv));
   if (o.help || !o.error.empty()) {
     if (!o.error.empty()) std::cerr << "scriptcheck: " << o.error << "\n";
     std::cerr << scriptcheck::UsageText();

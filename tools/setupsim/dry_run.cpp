@@ -3,6 +3,7 @@
 #include "tools/setupsim/dry_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -23,6 +24,7 @@
 #include "setup/support/uIniFile.h"
 #include "setup/support/uStrOp.h"
 #include "tools/script/script_reading.h"
+#include "tools/setupsim/pe_library.h"
 
 namespace setupsim {
 namespace {
@@ -344,6 +346,97 @@ class WatchedFiles : public plat::FileSystem {
   int expandedDisk_ = 0;
 };
 
+// ---- component registration: what the real program's loader makes of each file ------------
+
+// The simulated machine cannot load a Windows library, so registration is answered from the
+// file's PE headers and export table, as the 32-bit program's LoadLibrary and GetProcAddress
+// would answer. An export that is there is taken as returning 0: its code cannot run here.
+class PredictedLibraries : public plat::SystemInfo {
+ public:
+  PredictedLibraries(plat::SystemInfo& inner, plat::FileSystem& files, Report& report)
+      : in_(inner), files_(files), report_(report) {}
+
+  std::string run = "install";
+
+  plat::LibraryCallStatus callExport(const std::string& path, const std::string& entry, std::int32_t& result) override {
+    const bool install = entry == "DllRegisterServer";
+    std::string bytes;
+    ComponentCall call{run, path, entry, "", "", ""};
+    LibraryLook look;
+    const bool readable = files_.readFile(path, bytes) == 0;
+    if (readable) look = LookAtLibrary(bytes);
+    plat::LibraryCallStatus status = plat::LibraryCallStatus::LoadFailed;
+    std::string whyEn, whyJa;
+    if (!readable) {
+      whyEn = "no such file";
+      whyJa = "ファイルがありません";
+    } else if (look.kind == LibraryLook::NotPe) {
+      whyEn = "not a Windows library (no PE header)";
+      whyJa = "Windows のライブラリではありません(PE ヘッダがありません)";
+    } else if (look.kind == LibraryLook::OtherMachine) {
+      char machine[16];
+      std::snprintf(machine, sizeof machine, "0x%04X", look.machine);
+      whyEn = std::string("a library for another processor (machine ") + machine + "); the 32-bit program cannot load it";
+      whyJa = std::string("別のプロセッサ用のライブラリです(machine ") + machine + ")．32 ビットのプログラムは読み込めません";
+    } else if (look.kind == LibraryLook::Damaged) {
+      whyEn = "its PE headers are damaged";
+      whyJa = "PE ヘッダが壊れています";
+    } else {
+      status = (install ? look.hasRegister : look.hasUnregister) ? plat::LibraryCallStatus::Called
+                                                                : plat::LibraryCallStatus::ExportMissing;
+    }
+    const std::string box = "OCX/DLL登録エラー";
+    if (status == plat::LibraryCallStatus::Called) {
+      result = 0;
+      call.outcome = "called";
+      call.reasonEn = install ? "DllRegisterServer is called; the dry run cannot run it and takes it as succeeding "
+                                "(a failure would show the box " + box + ")"
+                              : "DllUnregisterServer is called before the file is deleted; its result is not looked at";
+      call.reasonJa = install ? "DllRegisterServer を呼び出します．ドライランでは実行できないため成功とみなします"
+                                "(失敗すると「" + box + "」が表示されます)"
+                              : "ファイルを削除する前に DllUnregisterServer を呼び出します(結果は見ません)";
+    } else if (status == plat::LibraryCallStatus::ExportMissing) {
+      call.outcome = "exportMissing";
+      call.reasonEn = install ? "no DllRegisterServer export: the installer shows the box " + box +
+                                    "; list the file without /R unless it registers itself"
+                              : "no DllUnregisterServer export: nothing is called and no box is shown";
+      call.reasonJa = install ? "DllRegisterServer がエクスポートされていないため「" + box +
+                                    "」が表示されます．自己登録しないファイルには /R を付けないでください"
+                              : "DllUnregisterServer がエクスポートされていないため何も呼び出さず，メッセージも表示しません";
+    } else {
+      call.outcome = "loadFailed";
+      call.reasonEn = whyEn + (install ? ": the installer shows the box " + box + "; list the file without /R"
+                                       : ": the uninstaller shows the box " + box +
+                                             " before it deletes the file (every file whose path holds .DLL or .OCX "
+                                             "is unregistered first)");
+      call.reasonJa = whyJa + (install ? "．「" + box + "」が表示されます．このファイルには /R を付けないでください"
+                                       : "．削除の前に「" + box +
+                                             "」が表示されます(パスに .DLL か .OCX を含むファイルは，削除の前に登録を解除します)");
+    }
+    report_.components.push_back(call);
+    return status;
+  }
+
+  std::int32_t platformId() override { return in_.platformId(); }
+  std::string programPath() override { return in_.programPath(); }
+  std::string windowsDirectory() override { return in_.windowsDirectory(); }
+  std::string systemDirectory() override { return in_.systemDirectory(); }
+  std::string tempDirectory() override { return in_.tempDirectory(); }
+  bool acquireNamedMutex(const std::string& name) override { return in_.acquireNamedMutex(name); }
+  void releaseNamedMutex() override { in_.releaseNamedMutex(); }
+  bool mapString(const std::string& t, std::uint32_t f, std::string& out) override { return in_.mapString(t, f, out); }
+  plat::ByteRanges leadByteRanges() override { return in_.leadByteRanges(); }
+  std::string errorMessage(std::int32_t code) override { return in_.errorMessage(code); }
+  std::string fileVersion(const std::string& path) override { return in_.fileVersion(path); }
+  bool playSound(const std::string& path) override { return in_.playSound(path); }
+  bool fineTimer(bool on) override { return in_.fineTimer(on); }
+
+ private:
+  plat::SystemInfo& in_;
+  plat::FileSystem& files_;
+  Report& report_;
+};
+
 // ---- one dry run ----------------------------------------------------------------------------
 
 class DryRun {
@@ -353,7 +446,8 @@ class DryRun {
         machine_(plat::PosixMachine::fresh(scratch + "/machine")),
         medium_(scratch, machine_.root()),
         watched_(machine_.files(), medium_),
-        services_{watched_, machine_.registry(), machine_.shell(), machine_.system(), machine_.profiles()} {}
+        libraries_(machine_.system(), machine_.files(), report_),
+        services_{watched_, machine_.registry(), machine_.shell(), libraries_, machine_.profiles()} {}
 
   Report Execute() {
     LayMedium();
@@ -604,6 +698,7 @@ class DryRun {
     auto owned = std::make_unique<User>(report_, medium_, options_, nextAnswer_);
     User& user = *owned;
     user.run = "uninstall";
+    libraries_.run = "uninstall";
     ui::Application app(std::move(owned));
     StartSetup(app, {parts.begin() + 1, parts.end()});
     report_.uninstallRan = true;
@@ -655,6 +750,62 @@ class DryRun {
     return false;
   }
 
+  // A file that holds the script's profile entries and lies outside the setup folder: the
+  // uninstall never removes profile entries, and the *.INI option reaches only the setup folder.
+  bool IsOutsideProfile(const std::string& path) const {
+    if (!report_.setupFolder.empty() && StartsWithNoCase(path, report_.setupFolder)) return false;
+    return std::any_of(report_.profileEntries.begin(), report_.profileEntries.end(),
+                       [&path](const ProfileItem& p) { return equalsNoCase(p.file, path); });
+  }
+
+  bool Recorded(const std::string& section, const std::string& path) const {
+    for (const Section& s : report_.record)
+      if (equalsNoCase(s.name, section))
+        for (const auto& [key, value] : s.entries)
+          if (equalsNoCase(setup::AddPathDelimiter(value, "B"), path)) return true;
+    return false;
+  }
+
+  // An empty folder above the setup folder, made when the install created the setup folder's
+  // whole path: only the setup folder itself is recorded, so the uninstall leaves its parents.
+  // A parent listed in [MakeFolder] is recorded, but recorded folders are removed before the
+  // setup folder is empty, so the setup folder must follow it in the list.
+  // parents: every such folder the install made, the outermost first.
+  void ExplainSetupParent(Leftover& f, const std::vector<std::string>& parents) const {
+    const std::string& app = report_.setupFolder;
+    if (app.empty() || equalsNoCase(f.path, app) || !StartsWithNoCase(app, f.path)) return;
+    // The folders from the outermost down to the setup folder, by their paths: "(App)" would name
+    // whatever folder the user picks.
+    std::string list = "[MakeFolder]";
+    int n = 0;
+    std::vector<std::string> folders = parents;
+    folders.push_back(app);
+    const std::string outer = PlaceOf(parents.front());  // e.g. "(Prg)\\Kumo\\"
+    for (const std::string& folder : folders) {
+      const std::string place = outer + folder.substr(parents.front().size());
+      if (n++ > 0) list += ",";
+      list += " Folder" + std::to_string(n) + "=" + setup::RemovePathDelimiter(place, "B");
+    }
+    if (!options_.folder.empty()) {
+      // The user typed the folder in: nothing in the script can know its parents.
+      f.reasonEn = "made by the install to hold the setup folder typed in; not recorded, so the uninstall leaves it";
+      f.reasonJa = "入力されたセットアップフォルダを作るときにインストールで作られましたが，記録されないためアンインストールで"
+                   "削除されません";
+    } else if (!Recorded("DeleteFolder", f.path)) {
+      f.reasonEn = "made by the install to hold the setup folder and not recorded, so the uninstall leaves it; "
+                   "to have it removed, list the folders made above the setup folder and then the setup folder "
+                   "itself, in this order: " + list;
+      f.reasonJa = "セットアップフォルダを作るときにインストールで作られましたが，記録されないためアンインストールで"
+                   "削除されません．削除させるには，セットアップフォルダの上に作られるフォルダとセットアップフォルダ"
+                   "そのものをこの順に書いてください: " + list;
+    } else if (!Recorded("DeleteFolder", app)) {
+      f.reasonEn = "recorded, but the uninstall removes the recorded folders while the setup folder is still in it; "
+                   "list the setup folder after it: " + list;
+      f.reasonJa = "記録されていますが，アンインストールはセットアップフォルダがまだある間に記録されたフォルダを削除します．"
+                   "セットアップフォルダをその後に書いてください: " + list;
+    }
+  }
+
   void DescribeLeftovers(const FileTree& before, const FileTree& after, const RegTree& regBefore,
                          const RegTree& regAfter) {
     std::vector<Leftover> files, folders;
@@ -679,6 +830,10 @@ class DryRun {
                                  : "セクション [" + programId_ + "] が残っています";
       } else if (KeptByRecord(path, l)) {
         l.expected = true;
+      } else if (IsOutsideProfile(path)) {
+        l.expected = true;
+        l.reasonEn = "a profile file of [IniFile] outside the setup folder: its entries are kept by design";
+        l.reasonJa = "セットアップフォルダの外にある [IniFile] の INI ファイルです(項目はアンインストールで削除されない設計です)";
       } else {
         l.reasonEn = it == before.end() ? "made by the install and not removed" : "changed by the install";
         l.reasonJa = it == before.end() ? "インストールで作られ，削除されていません" : "インストールで変更されたままです";
@@ -696,6 +851,15 @@ class DryRun {
       f.reasonEn = holdsExpected ? "holds files that stay" : holdsAny ? "holds files left behind" : "not removed";
       f.reasonJa = holdsExpected ? "残されるファイルがあります" : holdsAny ? "残ったファイルがあります" : "削除されていません";
     }
+    // Empty folders the install made above the setup folder, the outermost first.
+    std::vector<std::string> parents;
+    for (const Leftover& f : folders)
+      if (!f.expected && f.reasonEn == "not removed" && before.find(f.path) == before.end() &&
+          !equalsNoCase(f.path, report_.setupFolder) && StartsWithNoCase(report_.setupFolder, f.path))
+        parents.push_back(f.path);
+    std::sort(parents.begin(), parents.end(), [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    for (Leftover& f : folders)
+      if (std::find(parents.begin(), parents.end(), f.path) != parents.end()) ExplainSetupParent(f, parents);
     report_.leftovers = folders;
     report_.leftovers.insert(report_.leftovers.end(), files.begin(), files.end());
     for (const auto& [where, value] : regAfter) {
@@ -717,9 +881,10 @@ class DryRun {
   const Options& options_;
   plat::PosixMachine machine_;
   Medium medium_;
-  WatchedFiles watched_;
-  plat::Services services_;
   Report report_;
+  WatchedFiles watched_;
+  PredictedLibraries libraries_;
+  plat::Services services_;
   std::size_t nextAnswer_ = 0;
   std::string windowsFolder_;
   std::string programId_;

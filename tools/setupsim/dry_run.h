@@ -83,6 +83,17 @@ struct Leftover {
   std::string reasonEn, reasonJa;
 };
 
+// A component registration the run asked for (a file flagged /R at the install, a .DLL or .OCX
+// file deleted at the uninstall), with what the real 32-bit program's LoadLibrary and
+// GetProcAddress make of the file.
+struct ComponentCall {
+  std::string run;      // "install" or "uninstall"
+  std::string path;
+  std::string entry;    // "DllRegisterServer" or "DllUnregisterServer"
+  std::string outcome;  // "called", "exportMissing", "loadFailed"
+  std::string reasonEn, reasonJa;
+};
+
 struct Note {
   std::string en, ja;
 };
@@ -108,6 +119,7 @@ struct Report {
   std::vector<ProfileItem> profileEntries;
   std::vector<AssociationItem> associations;
   std::vector<SharedCount> sharedCounts;
+  std::vector<ComponentCall> components;  // of both runs, in order
   std::string recordPath;  // "" when no record was written
   std::vector<Section> record;
   std::string programRegistryPath;

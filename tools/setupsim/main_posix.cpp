@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/sys/posix/cp932.h"
+#include "tools/script/default_language.h"
 #include "tools/setupsim/dry_run.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  const char* lang = std::getenv("LANG");
-  setupsim::Options o = setupsim::ParseArguments(args, lang && std::string(lang).rfind("ja", 0) == 0 ? "ja" : "en");
+  setupsim::Options o = setupsim::ParseArguments(args, scripttools::LanguageFromEnvironment(std::getenv));
   if (o.help || !o.error.empty()) {
     if (!o.error.empty()) std::cerr << "setupsim: " << o.error << "\n";
     std::cerr << setupsim::UsageText();

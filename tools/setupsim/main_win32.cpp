@@ -2,6 +2,7 @@
 // come in as UTF-16, so any path works; the tree and messages are printed in CP932, as a
 // Japanese console shows them, and the JSON document in UTF-8.
 #include <fcntl.h>
+#include <windows.h>
 #include <io.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/sys/posix/cp932.h"
+#include "tools/script/default_language.h"
 #include "tools/setupsim/dry_run.h"
 
 namespace fs = std::filesystem;
@@ -42,7 +44,8 @@ bool makeScratch(std::string& out) {
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(fs::path(argv[i]).u8string());
-  setupsim::Options o = setupsim::ParseArguments(args, "ja");
+  const std::string lang = scripttools::LanguageFromWindows(GetUserDefaultUILanguage(), GetACP());
+  setupsim::Options o = setupsim::ParseArguments(args, lang);
   if (o.help || !o.error.empty()) {
     if (!o.error.empty()) print(stderr, "setupsim: " + o.error + "\n");
     print(stderr, setupsim::UsageText());

@@ -66,6 +66,18 @@ void RegistryLines(Tree& t, int depth, const std::vector<RegistryItem>& items) {
   }
 }
 
+// The component registrations of one run.
+void ComponentLines(Tree& t, int depth, const std::vector<ComponentCall>& calls, const std::string& run) {
+  bool first = true;
+  for (const ComponentCall& c : calls) {
+    if (c.run != run) continue;
+    if (first) t.Line(depth, t({"Component registration", "OCX/DLL の登録"}));
+    first = false;
+    t.Line(depth + 1, c.entry + " " + c.path);
+    t.Line(depth + 2, t.Pick(c.reasonEn, c.reasonJa));
+  }
+}
+
 void SectionLines(Tree& t, int depth, const std::vector<Section>& sections) {
   for (const Section& s : sections) {
     t.Line(depth, "[" + s.name + "]");
@@ -150,6 +162,7 @@ std::string FormatTree(const Report& r, const std::string& lang) {
     t.Line(1, t({"Shared counts", "共有カウント"}));
     for (const SharedCount& s : r.sharedCounts) t.Line(2, s.path + " = " + std::to_string(s.count));
   }
+  ComponentLines(t, 1, r.components, "install");
   if (r.recordPath.empty()) {
     t.Line(1, t({"No uninstall record", "アンインストール情報はありません"}));
   } else {
@@ -184,6 +197,7 @@ std::string FormatTree(const Report& r, const std::string& lang) {
     t.Line(1, t({"Failures, as the uninstaller shows them:", "失敗(アンインストーラの表示のまま):"}));
     t.Block(2, r.uninstallFailureLog);
   }
+  ComponentLines(t, 1, r.components, "uninstall");
   if (r.leftovers.empty()) {
     t.Line(1, t({"nothing of the install remains", "インストールしたものは何も残っていません"}));
   } else {
@@ -332,6 +346,13 @@ std::string FormatJson(const Report& r, std::string (*toUtf8)(const std::string&
     j.Field("text", q.text);
     j.Field("buttons", q.buttons);
     j.Field("answer", q.answer);
+  });
+  j.Objects("components", r.components, [&j](const ComponentCall& c) {
+    j.Field("run", c.run);
+    j.Field("path", c.path);
+    j.Field("entry", c.entry);
+    j.Field("outcome", c.outcome);
+    j.Field("reason", c.reasonEn);
   });
 
   j.Key("install");

@@ -29,6 +29,9 @@ Outcome RunProgram(const std::string& command) {
   return o;
 }
 
+// The locale variables cleared but LANG, which asks for English.
+const std::string kEnglish = "env -u LC_ALL -u LC_MESSAGES LANG=C ";
+
 class BadInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,22 +58,48 @@ TEST_F(BadInputTest, BothToolsRefuseWithStatusTwo) {
   for (const char* program : {SETUPSIM_PROGRAM, SCRIPTCHECK_PROGRAM}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(program) + ": " + c.what);
-      Outcome o = RunProgram(std::string("LANG=C ") + program + " " + c.arguments);
+      Outcome o = RunProgram(std::string(kEnglish) + program + " " + c.arguments);
       EXPECT_EQ(o.status, 2) << o.output;
       EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
     }
   }
   // A usage error is refused the same way.
-  Outcome usage = RunProgram(std::string("LANG=C ") + SETUPSIM_PROGRAM + " --answers yes,maybe " + dir_ + "/SETUP.INI");
+  Outcome usage = RunProgram(std::string(kEnglish) + SETUPSIM_PROGRAM + " --answers yes,maybe " + dir_ + "/SETUP.INI");
   EXPECT_EQ(usage.status, 2);
   EXPECT_NE(usage.output.find("unknown answer \"maybe\""), std::string::npos) << usage.output;
   // In Japanese the same refusal, printed in UTF-8.
-  Outcome ja = RunProgram(std::string("LANG=C ") + SETUPSIM_PROGRAM + " --lang ja " + dir_ + "/PICTURE.BMP");
+  Outcome ja = RunProgram(std::string(kEnglish) + SETUPSIM_PROGRAM + " --lang ja " + dir_ + "/PICTURE.BMP");
   EXPECT_EQ(ja.status, 2);
   EXPECT_NE(ja.output.find(u8"テキストファイルではありません"), std::string::npos) << ja.output;
   // A usable script runs: the status tells whether anything went wrong (nothing here).
-  Outcome fine = RunProgram(std::string("LANG=C ") + SETUPSIM_PROGRAM + " " + dir_ + "/SETUP.INI");
+  Outcome fine = RunProgram(std::string(kEnglish) + SETUPSIM_PROGRAM + " " + dir_ + "/SETUP.INI");
   EXPECT_EQ(fine.status, 0) << fine.output;
+}
+
+// Without --lang the tools answer in the locale's language: LC_ALL, then LC_MESSAGES, then LANG.
+TEST_F(BadInputTest, BothToolsAnswerInTheLocaleLanguage) {
+  struct Case {
+    const char* environment;
+    const char* options;
+    bool japanese;
+  };
+  const Case cases[] = {
+      {"LANG=ja_JP.UTF-8", "", true},
+      {"LC_MESSAGES=ja_JP.UTF-8 LANG=C", "", true},
+      {"LC_ALL=ja_JP.UTF-8 LANG=C", "", true},
+      {"LC_ALL=C LANG=ja_JP.UTF-8", "", false},
+      {"LANG=ja_JP.UTF-8", "--lang en ", false},
+  };
+  for (const char* program : {SETUPSIM_PROGRAM, SCRIPTCHECK_PROGRAM}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(program) + " with " + c.environment + " " + c.options);
+      Outcome o = RunProgram(std::string("env -u LC_ALL -u LC_MESSAGES ") + c.environment + " " + program + " " +
+                             c.options + dir_ + "/NONE.INI");
+      EXPECT_EQ(o.status, 2) << o.output;
+      EXPECT_EQ(o.output.find(u8"ありません") != std::string::npos, c.japanese) << o.output;
+      EXPECT_EQ(o.output.find("no such file") != std::string::npos, !c.japanese) << o.output;
+    }
+  }
 }
 
 }  // namespace

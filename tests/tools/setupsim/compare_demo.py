@@ -1,8 +1,11 @@
-"""The dry run of the sample medium against what e2e_demo found on the real programs under Wine:
-the same files (with their sizes), shortcuts, registry values, association, Uninstall entry,
-record and program registry entry, and after the uninstall the same leftovers.
+"""The dry run of a medium against what an end-to-end test found on the real programs under Wine.
 
-    compare_demo.py <found.json of e2e_demo> <setupsim program>
+e2e_demo (the sample medium): the same files (with their sizes), shortcuts, registry values,
+association, Uninstall entry, record and program registry entry, and after the uninstall the same
+leftovers. e2e_components (found.json of kind "components"): the same questions and boxes in order,
+files, profile entries, shared counts and leftovers.
+
+    compare_demo.py <found.json of e2e_demo or e2e_components> <setupsim program>
 
 The two machines differ in their user folders (the simulated one is a Japanese Windows of its
 own; Wine has C:\\users\\<name>), so paths in those folders are compared by their place:
@@ -10,6 +13,7 @@ Desktop\\<name> and Programs\\<name>. Letter case is ignored where Windows ignor
 """
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -22,10 +26,17 @@ def check(condition, message):
         problems.append(message)
 
 
-def dry_run(program, medium):
-    disk1, disk2 = os.path.join(medium, 'DISK1'), os.path.join(medium, 'DISK2')
-    result = subprocess.run([program, '--json', os.path.join(disk1, 'SETUP.INI'), '--disk', disk2],
-                            capture_output=True, timeout=600)
+def dry_run(program, found):
+    """The dry run of the medium found.json names, with its disks (DISK1, DISK2 unless it lists
+    them) and the answers the test gave."""
+    medium = found['medium']
+    disks = [os.path.join(medium, d) for d in found.get('disks', ['DISK1', 'DISK2'])]
+    command = [program, '--json', os.path.join(disks[0], 'SETUP.INI')]
+    for disk in disks[1:]:
+        command += ['--disk', disk]
+    if found.get('answers'):
+        command += ['--answers', ','.join(found['answers'])]
+    result = subprocess.run(command, capture_output=True, timeout=600)
     if result.returncode not in (0, 1):
         sys.exit(f'setupsim ended with {result.returncode}: {result.stderr.decode(errors="replace")}')
     return json.loads(result.stdout.decode('utf-8'))
@@ -109,16 +120,64 @@ def compare(found, sim):
     check(names == ['UNVOSET.EXE', 'VOSET98.INI'], f'the dry run left {names}')
 
 
+def compare_components(found, sim):
+    """e2e_components: every question and box in order with its text, the files with their names
+    and sizes, the profile entries, the shared counts and what was left after the uninstall."""
+    # The machines spell the system and the Windows folder differently (C:\WINDOWS\SYSTEM32\
+    # and C:\windows\system32\): in the texts both become <Sys>\ and <Win>\.
+    def asked(questions, folders):
+        def plain(text):
+            text = text.replace('\r\n', '\r')
+            for token, folder in folders:
+                text = re.sub(re.escape(folder), lambda _: token, text, flags=re.IGNORECASE)
+            return text
+        return [(q['run'], q['caption'], plain(q['text']), q['answer']) for q in questions]
+    mine = asked(sim['questions'], [('<Sys>\\', sim['folders']['Sys']), ('<Win>\\', sim['folders']['Win'])])
+    wine = asked(found['questions'], [('<Sys>\\', 'C:\\windows\\system32\\'), ('<Win>\\', 'C:\\windows\\')])
+    check(mine == wine, 'questions and boxes:\n  dry run ' + '\n          '.join(map(repr, mine)) +
+          '\n  Wine    ' + '\n          '.join(map(repr, wine)))
+
+    install, uninstall = sim['install'], sim['uninstall']
+    files = {f['path'].lower(): f['size'] for f in install['files']}
+    wine_files = {path.lower(): size for path, size in found['files'].items()}
+    check(files == wine_files, f'files: dry run only {sorted(set(files.items()) - set(wine_files.items()))}, '
+                               f'Wine only {sorted(set(wine_files.items()) - set(files.items()))}')
+
+    entries = [[p['section'], p['key'], p['value']] for p in install['profileEntries']]
+    check(entries == found['profileEntries'], f'profile entries {entries!r} against {found["profileEntries"]!r}')
+    counts = {c['path'].lower(): c['count'] for c in install['sharedCounts']}
+    wine_counts = {name.lower(): int(data, 16) for name, (kind, data) in found['sharedCounts'].items()}
+    check(counts == wine_counts, f'shared counts {counts!r} against {wine_counts!r}')
+
+    check(uninstall['ran'] and uninstall['completed'] and not uninstall['failed'],
+          f'the dry run\'s uninstall: {uninstall!r}')
+    left = {l['path'].lower(): l for l in uninstall['leftovers']}
+    wine_left = {path.lower() for path in found['leftovers']}
+    check(set(left) == wine_left, f'left after the uninstall: dry run {sorted(left)}, Wine {sorted(wine_left)}')
+    # The folder above the setup folder is the one leftover the author can act on, and the dry run
+    # says how; the rest stays by design.
+    parent = found['app'][:found['app'].rstrip('\\').rfind('\\') + 1].lower()
+    for path, l in left.items():
+        if path == parent:
+            check(not l['expected'] and '[MakeFolder]' in l['reason'], f'{path}: {l!r}')
+        else:
+            check(l['expected'], f'{path} is called unexpected: {l["reason"]}')
+
+
 def main():
     if not os.path.isfile(sys.argv[2]):
         sys.exit(f'{sys.argv[2]} is missing: build the native setupsim (cmake --build build/native --target setupsim) '
                  'or name another with -DPAGINA_SETUPSIM=')
     with open(sys.argv[1], encoding='utf-8') as f:
         found = json.load(f)
-    compare(found, dry_run(sys.argv[2], found['medium']))
+    sim = dry_run(sys.argv[2], found)
+    if found.get('kind') == 'components':
+        compare_components(found, sim)
+    else:
+        compare(found, sim)
     for p in problems:
         print('MISMATCH: ' + p)
-    print('the dry run and e2e_demo agree' if not problems else f'{len(problems)} mismatches')
+    print(f'the dry run and the real programs agree ({sys.argv[1]})' if not problems else f'{len(problems)} mismatches')
     return 1 if problems else 0
 
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/setupsim/dry_run.h"
+#include "tools/setupsim/pe_library.h"
 
 namespace {
 
@@ -25,6 +26,85 @@ std::string Szdd(const std::string& text, char lastChar) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>((text.size() >> (8 * i)) & 0xFF);
   for (std::size_t i = 0; i < text.size(); i += 8) out += '\xff' + text.substr(i, 8);
   return out;
+}
+
+// A 32-bit PE library (machine 0x14C, or another) whose export table names the given functions,
+// laid out as a linker lays out a DLL's .edata section.
+std::string PeLibrary(const std::vector<std::string>& exports, unsigned machine = 0x14C) {
+  auto put16 = [](std::string& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+  };
+  auto put32 = [&](std::string& b, std::size_t at, unsigned v) {
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+  };
+  const unsigned rva = 0x1000, raw = 0x200;
+  std::string edata(40 + 4 * exports.size(), '\0');
+  put32(edata, 24, static_cast<unsigned>(exports.size()));
+  put32(edata, 32, rva + 40);
+  for (std::size_t i = 0; i < exports.size(); ++i) {
+    put32(edata, 40 + 4 * i, rva + static_cast<unsigned>(edata.size()));
+    edata += exports[i] + '\0';
+  }
+  std::string b(raw, '\0');
+  b[0] = 'M';
+  b[1] = 'Z';
+  put32(b, 0x3C, 0x40);
+  b.replace(0x40, 4, std::string("PE\0\0", 4));
+  put16(b, 0x44, machine);
+  put16(b, 0x46, 1);      // one section
+  put16(b, 0x54, 224);    // the optional header's size
+  put16(b, 0x56, 0x2102); // an executable DLL for a 32-bit machine
+  put16(b, 0x58, 0x10B);  // PE32
+  put32(b, 0x58 + 92, 16);
+  put32(b, 0x58 + 96, rva);
+  put32(b, 0x58 + 100, static_cast<unsigned>(edata.size()));
+  const std::size_t section = 0x58 + 224;
+  b.replace(section, 6, ".edata");
+  put32(b, section + 8, static_cast<unsigned>(edata.size()));
+  put32(b, section + 12, rva);
+  put32(b, section + 16, static_cast<unsigned>(edata.size()));
+  put32(b, section + 20, raw);
+  return b + edata;
+}
+
+// What the loader of a 32-bit program makes of a file, from its bytes: the cases a made-up or
+// damaged file can be in.
+TEST(LibraryLook, PeHeadersAndExports) {
+  using setupsim::LibraryLook;
+  const std::string both = PeLibrary({"DllRegisterServer", "DllUnregisterServer"});
+  std::string pe32plus = both;
+  pe32plus[0x58] = '\x0B';
+  pe32plus[0x59] = '\x02';
+  std::string exportsOutside = both;
+  exportsOutside[0x58 + 96 + 1] = '\x70';  // an export table at an address no section holds
+  struct Case {
+    const char* what;
+    std::string bytes;
+    LibraryLook::Kind kind;
+    bool hasRegister, hasUnregister;
+  };
+  const std::vector<Case> cases = {
+      {"both exports", both, LibraryLook::Loadable, true, true},
+      {"only DllRegisterServer", PeLibrary({"DllRegisterServer"}), LibraryLook::Loadable, true, false},
+      {"no exports", PeLibrary({}), LibraryLook::Loadable, false, false},
+      {"x64 library", PeLibrary({"DllRegisterServer"}, 0x8664), LibraryLook::OtherMachine, false, false},
+      {"text", "MZ but nothing more", LibraryLook::NotPe, false, false},
+      {"empty", "", LibraryLook::NotPe, false, false},
+      {"cut after the PE signature", both.substr(0, 0x48), LibraryLook::NotPe, false, false},
+      {"cut inside the optional header", both.substr(0, 0x80), LibraryLook::Damaged, false, false},
+      {"cut inside a section's data", both.substr(0, both.size() - 10), LibraryLook::Damaged, false, false},
+      {"PE32+ header on an i386 machine", pe32plus, LibraryLook::Damaged, false, false},
+      {"export table outside every section", exportsOutside, LibraryLook::Damaged, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LibraryLook look = setupsim::LookAtLibrary(c.bytes);
+    EXPECT_EQ(look.kind, c.kind);
+    EXPECT_EQ(look.hasRegister, c.hasRegister);
+    EXPECT_EQ(look.hasUnregister, c.hasUnregister);
+  }
 }
 
 // A script's lines with CR LF ends after a header naming the sample folder and program ID; the
@@ -352,6 +432,42 @@ TEST_F(DryRunTest, SmallScriptsGiveTheirTrees) {
          EXPECT_TRUE(kept);
          EXPECT_TRUE(Unexpected(r).empty());
        }},
+      {"components: a box only where the 32-bit program's loader gives one, at install (/R) and uninstall (.DLL)",
+       {"[CopyFile]", "File1=(App)REG.DLL,/R", "File2=(App)PLAIN.DLL,/R", "File3=(App)TEXT.DLL", "File4=(App)X64.DLL,/R"},
+       {{"REG.DLL", PeLibrary({"DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"})},
+        {"PLAIN.DLL", PeLibrary({"Helper"})},
+        {"TEXT.DLL", "not a library"},
+        {"X64.DLL", PeLibrary({"DllRegisterServer", "DllUnregisterServer"}, 0x8664)}},
+       {},
+       {},
+       [](const Report& r) {
+         EXPECT_EQ(Captions(r), (std::vector<std::string>{"install:フォルダ作成:yes", "install:OCX/DLL登録エラー:ok",
+                                                          "install:OCX/DLL登録エラー:ok", "install:完了:ok",
+                                                          "uninstall:OCX/DLL登録エラー:ok",
+                                                          "uninstall:OCX/DLL登録エラー:ok", "uninstall:完了:ok"}));
+         EXPECT_EQ(r.questions[1].text, kApp + "PLAIN.DLLのDllRegisterServerエントリが見つかりません．");
+         EXPECT_EQ(r.questions[2].text, kApp + "X64.DLLの読み込みに失敗しました．");
+         EXPECT_EQ(r.questions[4].text, kApp + "TEXT.DLLの読み込みに失敗しました．");
+         EXPECT_EQ(r.questions[5].text, kApp + "X64.DLLの読み込みに失敗しました．");
+         std::vector<std::string> calls;
+         for (const auto& c : r.components) calls.push_back(c.run + " " + c.path.substr(kApp.size()) + " " + c.outcome);
+         EXPECT_EQ(calls, (std::vector<std::string>{
+                              "install REG.DLL called", "install PLAIN.DLL exportMissing", "install X64.DLL loadFailed",
+                              "uninstall REG.DLL called", "uninstall PLAIN.DLL exportMissing",
+                              "uninstall TEXT.DLL loadFailed", "uninstall X64.DLL loadFailed"}));
+         EXPECT_NE(r.components[2].reasonEn.find("machine 0x8664"), std::string::npos);
+         EXPECT_NE(r.components[5].reasonEn.find("no PE header"), std::string::npos);
+         const std::string tree = FormatTree(r, "en");
+         EXPECT_NE(tree.find("  Component registration\n    DllRegisterServer " + kApp + "REG.DLL\n"), std::string::npos);
+         EXPECT_NE(tree.find("\n    DllRegisterServer " + kApp + "PLAIN.DLL\n"
+                             "      no DllRegisterServer export: the installer shows the box OCX/DLL登録エラー"),
+                   std::string::npos) << tree;
+         const std::string json = setupsim::FormatJson(r, [](const std::string& s) { return s; });
+         EXPECT_NE(json.find("\"components\":[{\"run\":\"install\",\"path\":\"" + std::string("C:\\\\Program Files") +
+                             "\\\\Sample\\\\REG.DLL\",\"entry\":\"DllRegisterServer\",\"outcome\":\"called\""),
+                   std::string::npos) << json;
+         EXPECT_TRUE(r.clean());
+       }},
       {"save keeps every shared file that reaches zero, the later ones without a question",
        {"[CopyFile]", "File1=(Sys)ONE.TXT,/S", "File2=(Sys)TWO.TXT,/S"},
        {{"ONE.TXT", "1"}, {"TWO.TXT", "2"}},
@@ -377,6 +493,75 @@ TEST_F(DryRunTest, SmallScriptsGiveTheirTrees) {
     if (!c.disk2.empty()) o.disks.push_back(Folder("d2-" + std::to_string(scratch_), c.disk2));
     o.answers = c.answers;
     c.check(Run(o));
+  }
+}
+
+// A setup folder one level below a folder of its own, (Prg)\Sample\Memo: what the uninstall
+// leaves of it, the reason and the remedy; and a profile file outside the setup folder.
+TEST_F(DryRunTest, LeftoversAroundTheSetupFolder) {
+  const std::string app = kApp + "Memo\\";
+  struct FolderCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::function<void(const Report&)> check;
+    std::string folder = "(Prg)\\Sample\\Memo";  // the proposed setup folder
+  };
+  const std::vector<FolderCase> cases = {
+      {"the parent made for the setup folder is explained; the profile file in (Win) is kept by design",
+       {"[IniFile]", "Data1=Options,Path,(App),(Win)KUMO.INI"},
+       [&](const Report& r) {
+         ASSERT_EQ(r.leftovers.size(), 4u);
+         EXPECT_EQ(r.leftovers[0].path, kApp);
+         EXPECT_FALSE(r.leftovers[0].expected);
+         EXPECT_NE(r.leftovers[0].reasonEn.find("not recorded, so the uninstall leaves it; to have it removed, list the "
+                                                "folders made above the setup folder and then the setup folder itself, "
+                                                "in this order: [MakeFolder] Folder1=(Prg)\\Sample, "
+                                                "Folder2=(Prg)\\Sample\\Memo"),
+                   std::string::npos) << r.leftovers[0].reasonEn;
+         EXPECT_EQ(r.leftovers[1].path, "C:\\WINDOWS\\KUMO.INI");
+         EXPECT_TRUE(r.leftovers[1].expected);
+         EXPECT_NE(r.leftovers[1].reasonEn.find("kept by design"), std::string::npos);
+         EXPECT_EQ(r.profileEntries.at(0).value, app);
+       }},
+      {"the remedy: the parent and then the setup folder in [MakeFolder], and nothing is left",
+       {"[MakeFolder]", "Folder1=(Prg)\\Sample", "Folder2=(Prg)\\Sample\\Memo"},
+       [](const Report& r) {
+         EXPECT_TRUE(Unexpected(r).empty());
+         EXPECT_TRUE(r.clean());
+       }},
+      {"two levels made above the setup folder: each leftover names both, outermost first",
+       {},
+       [](const Report& r) {
+         ASSERT_EQ(Unexpected(r), (std::vector<std::string>{kApp, kApp + "Two\\"}));
+         for (const auto& l : r.leftovers)
+           if (!l.expected)
+             EXPECT_NE(l.reasonEn.find("[MakeFolder] Folder1=(Prg)\\Sample, Folder2=(Prg)\\Sample\\Two, "
+                                       "Folder3=(Prg)\\Sample\\Two\\Memo"),
+                       std::string::npos) << l.reasonEn;
+       },
+       "(Prg)\\Sample\\Two\\Memo"},
+      {"and with those three lines nothing is left",
+       {"[MakeFolder]", "Folder1=(Prg)\\Sample", "Folder2=(Prg)\\Sample\\Two", "Folder3=(Prg)\\Sample\\Two\\Memo"},
+       [](const Report& r) { EXPECT_TRUE(r.clean()); },
+       "(Prg)\\Sample\\Two\\Memo"},
+      {"the parent alone in [MakeFolder]: recorded, but removed while the setup folder is in it",
+       {"[MakeFolder]", "Folder1=(Prg)\\Sample"},
+       [](const Report& r) {
+         EXPECT_EQ(Unexpected(r), (std::vector<std::string>{kApp}));
+         EXPECT_NE(r.uninstallFailureLog.find("<Folder> " + kApp), std::string::npos);
+         EXPECT_NE(r.leftovers[0].reasonEn.find("list the setup folder after it"), std::string::npos);
+       }},
+  };
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string script = "[DefaultFolder]\r\nFolder=" + c.folder + "\r\n[ProgramID]\r\nID=MEMO01\r\n"
+                         "[CopyFile]\r\nFile1=(App)A.TXT\r\n";
+    for (const std::string& l : c.lines) script += l + "\r\n";
+    setupsim::Options o;
+    o.script = Folder("m" + std::to_string(scratch_), {{"SETUP.INI", script}, {"A.TXT", "a"}}) + "/SETUP.INI";
+    const Report r = Run(o);
+    ASSERT_EQ(r.setupFolder, "C:\\Program Files" + c.folder.substr(5) + "\\");
+    c.check(r);
   }
 }
 
@@ -417,14 +602,15 @@ TEST_F(DryRunTest, TreeOfASmallInstall) {
             "  command: C:\\WINDOWS\\UNVOSET.EXE \"C:\\Tools\\Sample\\UNSETUP.INI\"\n"
             "  completed\n"
             "  What remains\n"
-            "    UNEXPECTED  C:\\Tools\\  (not removed)\n"
+            "    UNEXPECTED  C:\\Tools\\  (made by the install to hold the setup folder typed in; not recorded, so the "
+            "uninstall leaves it)\n"
             "    expected    C:\\WINDOWS\\UNVOSET.EXE  (the uninstaller copy stays in the Windows folder)\n"
             "    expected    C:\\WINDOWS\\VOSET98.INI  (the program registry profile stays; the program's section is "
             "gone)\n");
   // The same tree in Japanese.
   const std::string ja = setupsim::FormatTree(report, "ja");
   EXPECT_NE(ja.find("\n  アンインストール情報 C:\\Tools\\Sample\\UNSETUP.INI\n"), std::string::npos) << ja;
-  EXPECT_NE(ja.find("\n    想定外      C:\\Tools\\  (削除されていません)\n"), std::string::npos) << ja;
+  EXPECT_NE(ja.find("\n    想定外      C:\\Tools\\  (入力されたセットアップフォルダを作るときに"), std::string::npos) << ja;
   EXPECT_NE(ja.find("\n    C:\\Tools\\Sample\\A.TXT  3 バイト\n"), std::string::npos) << ja;
 }
 

@@ -1,7 +1,7 @@
 """The Windows console setupsim does what the native one does. On the two-disk medium of
 test_json.py (disk 1 in a Japanese folder) both end with the same status and print the same JSON
-document but for the host paths of the medium; the Japanese tree is CP932, as a Japanese console
-shows it; input the program cannot use is refused with a clear message and status 2.
+document but for the host paths of the medium; the tree is Japanese on a Japanese system without
+--lang and CP932, as a Japanese console shows it; input the program cannot use is refused with a clear message and status 2.
 
     windows_test.py <emulator> <setupsim.exe> <native setupsim>
 """
@@ -43,7 +43,8 @@ def main():
                   f'{key}: Windows {json.dumps(doc.get(key), ensure_ascii=False)}\n'
                   f'  native {json.dumps(expected.get(key), ensure_ascii=False)}')
 
-        tree = run_setupsim(windows, '--lang', 'ja', host_path(windows, script), '--disk', host_path(windows, disk2))
+        # Wine plays a Japanese Windows: without --lang the tree is Japanese.
+        tree = run_setupsim(windows, host_path(windows, script), '--disk', host_path(windows, disk2))
         text = tree.stdout.decode('cp932')
         for needle in ('C:\\Program Files\\Sample\\B.TXT  15 バイト', '想定外      HKEY_CURRENT_USER\\Software\\Other : Path'):
             check(needle in text, f'the Japanese tree lacks {needle!r}:\n{text}')
