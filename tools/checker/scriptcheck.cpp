@@ -562,7 +562,9 @@ class Checker {
       CheckUnknownTokens(sec::kMakeFolder, key, raw, {});
       std::string folder = setup::ExpandPathTokens(setup::AddPathDelimiter(raw, "B"));
       std::string parent = setup::PathFolderPart(setup::RemovePathDelimiter(folder, "B")) + "\\";
-      bool insideApp = Upper(folder).rfind(Upper(kApp), 0) == 0;
+      // The setup folder itself exists by then (listing it records it for removal), so only the
+      // folders below it depend on the list's order.
+      bool insideApp = Upper(folder).rfind(Upper(kApp), 0) == 0 && Upper(folder) != Upper(kApp);
       if (insideApp && !made.count(Upper(parent)))
         Add(sec::kMakeFolder, key, "parent-missing", parent + " はこの一覧で先に作られていないため，作成に失敗します．",
             "Its parent " + parent + " is not created earlier in the list, so creating it fails.");

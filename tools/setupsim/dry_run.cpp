@@ -791,14 +791,14 @@ class DryRun {
       f.reasonEn = "made by the install to hold the setup folder typed in; not recorded, so the uninstall leaves it";
       f.reasonJa = "入力されたセットアップフォルダを作るときにインストールで作られましたが，記録されないためアンインストールで"
                    "削除されません";
-    } else if (!Recorded("DeleteFolder", f.path)) {
+    } else if (!Recorded(setup::record::section::kDeleteFolder, f.path)) {
       f.reasonEn = "made by the install to hold the setup folder and not recorded, so the uninstall leaves it; "
                    "to have it removed, list the folders made above the setup folder and then the setup folder "
                    "itself, in this order: " + list;
       f.reasonJa = "セットアップフォルダを作るときにインストールで作られましたが，記録されないためアンインストールで"
                    "削除されません．削除させるには，セットアップフォルダの上に作られるフォルダとセットアップフォルダ"
                    "そのものをこの順に書いてください: " + list;
-    } else if (!Recorded("DeleteFolder", app)) {
+    } else if (!Recorded(setup::record::section::kDeleteFolder, app)) {
       f.reasonEn = "recorded, but the uninstall removes the recorded folders while the setup folder is still in it; "
                    "list the setup folder after it: " + list;
       f.reasonJa = "記録されていますが，アンインストールはセットアップフォルダがまだある間に記録されたフォルダを削除します．"

@@ -120,7 +120,8 @@ TEST_F(ScriptCheckTest, ReportsEachKindOfMistake) {
        "[ExecuteFile]\r\nFile=(Win)NOTEPAD.EXE, ;x\r\n",
        {},
        {"Registory/:unknown-section"}},
-      {"folder whose parent comes later", "[MakeFolder]\r\nFolder1=(App)A\\B\r\nFolder2=(App)A\r\n", {},
+      {"folder whose parent comes later; the setup folder itself needs no parent in the list",
+       "[MakeFolder]\r\nFolder1=(App)A\\B\r\nFolder2=(App)A\r\nFolder3=(App)\r\nFolder4=(App)\\\r\n", {},
        {"MakeFolder/Folder1:parent-missing"}},
   };
   for (const Case& c : cases) {
