@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/sys/message_box.h"
@@ -42,11 +44,17 @@ struct FolderBrowse {
 // control kind needs only a new factory, not a change here.
 class Backend {
  public:
-  using PeerFactory = std::function<std::unique_ptr<ControlPeer>(Control&)>;
-
   virtual ~Backend() = default;
 
-  void registerPeer(const std::string& kind, PeerFactory factory) { factories_[kind] = std::move(factory); }
+  // The factory of the peers of one kind, typed by the kind's class: registerPeer<Button>(MakeButtonPeer).
+  template <class Kind>
+  void registerPeer(std::function<std::unique_ptr<ControlPeer>(Kind&)> make) {
+    factories_[typeid(Kind)] = [make = std::move(make)](Control& c) -> std::unique_ptr<ControlPeer> {
+      // A control whose kind() names a class it is not gets no peer rather than a wrong one.
+      auto* control = dynamic_cast<Kind*>(&c);
+      return control ? make(*control) : nullptr;
+    };
+  }
   // The peer for the control's kind; nullptr (model only) when no factory is registered.
   std::unique_ptr<ControlPeer> createPeer(Control& control);
 
@@ -78,7 +86,7 @@ class Backend {
   virtual void setTitle(const std::string& title) {}
 
  private:
-  std::map<std::string, PeerFactory> factories_;
+  std::map<std::type_index, std::function<std::unique_ptr<ControlPeer>(Control&)>> factories_;
 };
 
 class Application {

@@ -27,7 +27,7 @@ class CommonDialogPeer : public ControlPeer {
 class CommonDialog : public Control {
  public:
   using Control::Control;
-  const char* kind() const override { return "CommonDialog"; }
+  std::type_index kind() const override { return typeid(CommonDialog); }
   bool windowed() const override { return false; }
   // False when cancelled, failed or no backend can show it.
   bool showFile(FileDialogOptions& options);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/ui/geometry.h"
@@ -92,8 +94,9 @@ class Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  // The kind names the backend factory that builds the peer ("Button", "Label", ...).
-  virtual const char* kind() const = 0;
+  // The class that defines the control's kind (Button, Label, ...; a program's form is a Form):
+  // the backend builds the peer with the factory registered for that class.
+  virtual std::type_index kind() const = 0;
   // True for controls that hold a real window of their own (buttons, edits); labels and group
   // boxes are drawn by their form.
   virtual bool windowed() const { return true; }

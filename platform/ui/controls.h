@@ -15,7 +15,7 @@ enum class ScrollBars { None, Horizontal, Vertical, Both };
 class Button : public Control {
  public:
   using Control::Control;
-  const char* kind() const override { return "Button"; }
+  std::type_index kind() const override { return typeid(Button); }
   // Enter presses the default button, Escape the cancel button.
   bool isDefault() const { return default_; }
   void setDefault(bool on);
@@ -36,7 +36,7 @@ class Button : public Control {
 class Label : public Control {
  public:
   Label(Control* parent, std::string name);
-  const char* kind() const override { return "Label"; }
+  std::type_index kind() const override { return typeid(Label); }
   bool windowed() const override { return false; }
   bool autoSize() const { return autoSize_; }
   void setAutoSize(bool on);
@@ -72,7 +72,7 @@ class Label : public Control {
 class GroupBox : public Control {
  public:
   using Control::Control;
-  const char* kind() const override { return "GroupBox"; }
+  std::type_index kind() const override { return typeid(GroupBox); }
   bool windowed() const override { return false; }
 };
 
@@ -95,14 +95,14 @@ class TextControl : public Control {
 class Edit : public TextControl {
  public:
   using TextControl::TextControl;
-  const char* kind() const override { return "Edit"; }
+  std::type_index kind() const override { return typeid(Edit); }
 };
 
 // Multi-line text. Lines are kept as one text with "\r\n" between them, as the system does.
 class Memo : public TextControl {
  public:
   using TextControl::TextControl;
-  const char* kind() const override { return "Memo"; }
+  std::type_index kind() const override { return typeid(Memo); }
   ScrollBars scrollBars() const { return scrollBars_; }
   void setScrollBars(ScrollBars s);
   bool wordWrap() const { return wordWrap_; }
@@ -118,7 +118,7 @@ class Memo : public TextControl {
 class CheckBox : public Control {
  public:
   using Control::Control;
-  const char* kind() const override { return "CheckBox"; }
+  std::type_index kind() const override { return typeid(CheckBox); }
   bool checked() const { return checked_; }
   void setChecked(bool on);
   // A click toggles the box, then runs onClick.
@@ -132,7 +132,7 @@ class CheckBox : public Control {
 class ProgressBar : public Control {
  public:
   using Control::Control;
-  const char* kind() const override { return "ProgressBar"; }
+  std::type_index kind() const override { return typeid(ProgressBar); }
   int min() const { return min_; }
   int max() const { return max_; }
   void setRange(int lo, int hi);

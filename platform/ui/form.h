@@ -31,7 +31,7 @@ class Form : public Control {
  public:
   Form(Application& app, std::string name);
   ~Form() override;
-  const char* kind() const override { return "Form"; }
+  std::type_index kind() const override { return typeid(Form); }
 
   Application& application() const { return app_; }
 

@@ -13,7 +13,7 @@ constexpr int kMenuItems = kCustom + 100;
 class MenuItem : public Control {
  public:
   using Control::Control;
-  const char* kind() const override { return "MenuItem"; }
+  std::type_index kind() const override { return typeid(MenuItem); }
   bool windowed() const override { return false; }
   bool separator() const { return caption() == "-"; }
   // A check mark before the caption.
@@ -35,7 +35,7 @@ class MenuItem : public Control {
 class MenuBar : public Control {
  public:
   using Control::Control;
-  const char* kind() const override { return "MenuBar"; }
+  std::type_index kind() const override { return typeid(MenuBar); }
   bool windowed() const override { return false; }
   MenuItem& add(MenuItem& item);
 };

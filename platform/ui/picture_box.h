@@ -34,7 +34,7 @@ class PicturePeer : public ControlPeer {
 class PictureBox : public Control {
  public:
   using Control::Control;
-  const char* kind() const override { return "PictureBox"; }
+  std::type_index kind() const override { return typeid(PictureBox); }
   bool autoSize() const { return autoSize_; }
   void setAutoSize(bool on) { autoSize_ = on; }
   bool stretch() const { return stretch_; }

@@ -15,7 +15,7 @@ constexpr int kScroll = kCustom + 104;
 class ScrollBar : public Control {
  public:
   ScrollBar(Control* parent, std::string name, bool vertical) : Control(parent, std::move(name)), vertical_(vertical) {}
-  const char* kind() const override { return "ScrollBar"; }
+  std::type_index kind() const override { return typeid(ScrollBar); }
   bool vertical() const { return vertical_; }
   int min() const { return min_; }
   int max() const { return max_; }

@@ -15,7 +15,7 @@ constexpr int kPanels = kCustom + 102;
 class StatusBar : public Control {
  public:
   explicit StatusBar(Control* parent, std::string name) : Control(parent, std::move(name)) { setDock(Dock::Bottom); }
-  const char* kind() const override { return "StatusBar"; }
+  std::type_index kind() const override { return typeid(StatusBar); }
   // Panel widths in pixels; the last one takes the rest of the bar.
   void setPanels(std::vector<int> widths);
   const std::vector<int>& panelWidths() const { return widths_; }

@@ -10,7 +10,7 @@ namespace ui {
 class TextBox : public Edit {
  public:
   using Edit::Edit;
-  const char* kind() const override { return "TextBox"; }
+  std::type_index kind() const override { return typeid(TextBox); }
   bool centred() const { return centred_; }
   void setCentred(bool on) {
     centred_ = on;

@@ -12,7 +12,7 @@ class Timer : public Control {
  public:
   using Control::Control;
   ~Timer() override;
-  const char* kind() const override { return "Timer"; }
+  std::type_index kind() const override { return typeid(Timer); }
   bool windowed() const override { return false; }
   int interval() const { return interval_; }
   void setInterval(int milliseconds);

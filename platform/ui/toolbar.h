@@ -22,7 +22,7 @@ struct ToolButton {
 class Toolbar : public Control {
  public:
   explicit Toolbar(Control* parent, std::string name) : Control(parent, std::move(name)) { setDock(Dock::Top); }
-  const char* kind() const override { return "Toolbar"; }
+  std::type_index kind() const override { return typeid(Toolbar); }
   // The image list: picture files of equal size, in order; a file may hold a strip of several
   // pictures side by side. Magenta (255, 0, 255) is transparent.
   void setImages(std::vector<std::string> files, int width, int height);

@@ -14,7 +14,7 @@ constexpr int kPlacement = kCustom + 106;
 class WindowPlacement : public Control {
  public:
   using Control::Control;
-  const char* kind() const override { return "WindowPlacement"; }
+  std::type_index kind() const override { return typeid(WindowPlacement); }
   bool windowed() const override { return false; }
   bool live() const { return live_; }
   Rect outer() const { return outer_; }

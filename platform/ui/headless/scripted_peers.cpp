@@ -59,8 +59,8 @@ class HeadlessDialogs : public CommonDialogPeer {
 }  // namespace
 
 void RegisterScriptedPeers(HeadlessBackend& backend, PeerScript& script) {
-  backend.registerPeer("PictureBox", [&script](Control&) { return std::make_unique<HeadlessPicture>(script); });
-  backend.registerPeer("CommonDialog", [&script](Control&) { return std::make_unique<HeadlessDialogs>(script); });
+  backend.registerPeer<PictureBox>([&script](PictureBox&) { return std::make_unique<HeadlessPicture>(script); });
+  backend.registerPeer<CommonDialog>([&script](CommonDialog&) { return std::make_unique<HeadlessDialogs>(script); });
 }
 
 }  // namespace ui::headless

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/win32/form_win32.h"
 #include "platform/ui/win32/peer_kinds.h"
 #include "platform/ui/win32/picture_box_win32.h"
-#include "platform/ui/win32/win32_peers.h"
 
 namespace ui::win32 {
 
@@ -25,10 +26,6 @@ std::wstring FilterText(const std::string& filter) {
   return w;
 }
 
-COLORREF Colour(std::uint32_t c) {
-  return c == colour::kButtonFace ? GetSysColor(COLOR_BTNFACE) : static_cast<COLORREF>(c);
-}
-
 // Draws `root`'s controls in form coordinates times `scale`.
 void PrintTree(HDC dc, Control& root, double scale) {
   for (Control* c : root.children()) {
@@ -40,7 +37,7 @@ void PrintTree(HDC dc, Control& root, double scale) {
       DrawPicture(dc, *box, r.left, r.top, r.right - r.left, r.bottom - r.top);
     } else if (auto* label = dynamic_cast<Label*>(c)) {
       if (!label->transparent()) {
-        HBRUSH brush = CreateSolidBrush(Colour(label->colour()));
+        HBRUSH brush = CreateSolidBrush(SystemColour(label->colour()));
         FillRect(dc, &r, brush);
         DeleteObject(brush);
       }
@@ -54,7 +51,7 @@ void PrintTree(HDC dc, Control& root, double scale) {
       HFONT font = CreateFontIndirectW(&lf);
       HGDIOBJ old = SelectObject(dc, font);
       SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, Colour(f.color));
+      SetTextColor(dc, SystemColour(f.color));
       // The text stays inside the label: a long path is cut at the label's right edge.
       std::wstring text = DisplayText(label->caption());
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_NOPREFIX | DT_SINGLELINE);
@@ -122,8 +119,8 @@ class CommonDialogPeerImpl : public CommonDialogPeer {
 
 }  // namespace
 
-std::unique_ptr<ControlPeer> MakeCommonDialogPeer(Control& c) {
-  return std::make_unique<CommonDialogPeerImpl>(static_cast<CommonDialog&>(c));
+std::unique_ptr<ControlPeer> MakeCommonDialogPeer(CommonDialog& dialog) {
+  return std::make_unique<CommonDialogPeerImpl>(dialog);
 }
 
 }  // namespace ui::win32

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/ui/menu_bar.h"
+#include "platform/ui/win32/form_win32.h"
 #include "platform/ui/win32/peer_kinds.h"
-#include "platform/ui/win32/win32_peers.h"
 
 namespace ui::win32 {
 
@@ -96,9 +96,7 @@ class MenuItemPeer : public ControlPeer {
 
 }  // namespace
 
-std::unique_ptr<ControlPeer> MakeMenuBarPeer(Control& c) { return std::make_unique<MenuBarPeer>(static_cast<MenuBar&>(c)); }
-std::unique_ptr<ControlPeer> MakeMenuItemPeer(Control& c) {
-  return std::make_unique<MenuItemPeer>(static_cast<MenuItem&>(c));
-}
+std::unique_ptr<ControlPeer> MakeMenuBarPeer(MenuBar& bar) { return std::make_unique<MenuBarPeer>(bar); }
+std::unique_ptr<ControlPeer> MakeMenuItemPeer(MenuItem& item) { return std::make_unique<MenuItemPeer>(item); }
 
 }  // namespace ui::win32

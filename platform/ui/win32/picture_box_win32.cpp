@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/win32/child_window_win32.h"
 #include "platform/ui/win32/peer_kinds.h"
 #include "platform/ui/win32/win32_backend.h"
-#include "platform/ui/win32/win32_peers.h"
 
 namespace ui::win32 {
 
@@ -115,27 +115,13 @@ class PicturePeerImpl : public PicturePeer {
   HWND host_ = nullptr;
 };
 
-const wchar_t kPictureClass[] = L"UiPictureBox";
-
-LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-void RegisterPictureClass() {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = PictureProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.lpszClassName = kPictureClass;
-  RegisterClassW(&wc);
-  done = true;
-}
+constexpr WindowClass kPictureClass{L"UiPictureBox", 0, false, true};
 
 // A picture box with a window: it draws its own picture and those of its inner picture boxes.
 class PictureWindowPeer : public ChildPeer {
  public:
   explicit PictureWindowPeer(PictureBox& box)
-      : ChildPeer(box, (RegisterPictureClass(), kPictureClass), WS_CHILD | WS_CLIPSIBLINGS,
+      : ChildPeer(box, Registered(kPictureClass), WS_CHILD | WS_CLIPSIBLINGS,
                   box.border() ? WS_EX_STATICEDGE : 0),
         own_(box), box_(box) {
     own_.setHost(hwnd());
@@ -145,6 +131,18 @@ class PictureWindowPeer : public ChildPeer {
   void update(int property) override {
     ChildPeer::update(property);
     InvalidateRect(hwnd(), nullptr, FALSE);
+  }
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PAINT) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd(), &ps);
+      paint(dc);
+      EndPaint(hwnd(), &ps);
+      return 0;
+    }
+    // The picture and the background are painted together.
+    if (message == WM_ERASEBKGND) return 1;
+    return ChildPeer::handle(message, wParam, lParam);
   }
   void paint(HDC dc) {
     RECT rc{};
@@ -158,8 +156,7 @@ class PictureWindowPeer : public ChildPeer {
     for (Control* child : box_.children())
       if (auto* inner = dynamic_cast<PictureBox*>(child); inner && inner->visible() && innerCovers(*inner, cover))
         ExcludeClipRect(dc, cover.left, cover.top, cover.right, cover.bottom);
-    HBRUSH brush = CreateSolidBrush(box_.colour() == colour::kButtonFace ? GetSysColor(COLOR_BTNFACE)
-                                                                         : static_cast<COLORREF>(box_.colour()));
+    HBRUSH brush = CreateSolidBrush(SystemColour(box_.colour()));
     FillRect(dc, &rc, brush);
     DeleteObject(brush);
     RestoreDC(dc, saved);
@@ -178,7 +175,7 @@ class PictureWindowPeer : public ChildPeer {
   PictureBox& box_;
 };
 
-// The peer registered for "PictureBox": a window for boxes on the form, none for inner boxes.
+// The peer of every picture box: a window for boxes on the form, none for inner boxes.
 class PictureBoxPeer : public PicturePeer {
  public:
   explicit PictureBoxPeer(PictureBox& box) : box_(box) {
@@ -226,18 +223,6 @@ void PicturePeerImpl::repaintHost() {
     if (auto* p = dynamic_cast<PictureBoxPeer*>(frame->peer())) p->update(prop::kPicture);
 }
 
-LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    if (auto* pw = dynamic_cast<PictureWindowPeer*>(PeerOfWindow(hwnd))) pw->paint(dc);
-    EndPaint(hwnd, &ps);
-    return 0;
-  }
-  if (message == WM_ERASEBKGND) return 1;
-  return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 }  // namespace
 
 bool DrawPicture(HDC dc, const PictureBox& box, int x, int y, int w, int h) {
@@ -249,8 +234,6 @@ bool DrawPicture(HDC dc, const PictureBox& box, int x, int y, int w, int h) {
 
 void DecodePictureFilesWith(PictureFileDecoder decoder) { FileDecoder() = std::move(decoder); }
 
-std::unique_ptr<ControlPeer> MakePictureBoxPeer(Control& c) {
-  return std::make_unique<PictureBoxPeer>(static_cast<PictureBox&>(c));
-}
+std::unique_ptr<ControlPeer> MakePictureBoxPeer(PictureBox& box) { return std::make_unique<PictureBoxPeer>(box); }
 
 }  // namespace ui::win32

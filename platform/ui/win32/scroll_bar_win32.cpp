@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "platform/ui/scroll_bar.h"
+#include "platform/ui/win32/child_window_win32.h"
 #include "platform/ui/win32/peer_kinds.h"
-#include "platform/ui/win32/win32_peers.h"
 
 namespace ui::win32 {
 
@@ -71,8 +71,6 @@ class ScrollBarPeer : public ChildPeer {
 
 }  // namespace
 
-std::unique_ptr<ControlPeer> MakeScrollBarPeer(Control& c) {
-  return std::make_unique<ScrollBarPeer>(static_cast<ScrollBar&>(c));
-}
+std::unique_ptr<ControlPeer> MakeScrollBarPeer(ScrollBar& bar) { return std::make_unique<ScrollBarPeer>(bar); }
 
 }  // namespace ui::win32

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/ui/status_bar.h"
+#include "platform/ui/win32/child_window_win32.h"
 #include "platform/ui/win32/peer_kinds.h"
-#include "platform/ui/win32/win32_peers.h"
 
 namespace ui::win32 {
 
@@ -58,8 +58,6 @@ class StatusBarPeer : public ChildPeer {
 
 }  // namespace
 
-std::unique_ptr<ControlPeer> MakeStatusBarPeer(Control& c) {
-  return std::make_unique<StatusBarPeer>(static_cast<StatusBar&>(c));
-}
+std::unique_ptr<ControlPeer> MakeStatusBarPeer(StatusBar& bar) { return std::make_unique<StatusBarPeer>(bar); }
 
 }  // namespace ui::win32

@@ -4,8 +4,8 @@
 #include <commctrl.h>
 
 #include "platform/ui/text_box.h"
+#include "platform/ui/win32/edit_win32.h"
 #include "platform/ui/win32/peer_kinds.h"
-#include "platform/ui/win32/win32_peers.h"
 
 namespace ui::win32 {
 
@@ -41,6 +41,6 @@ class TextBoxPeer : public EditPeer {
 
 }  // namespace
 
-std::unique_ptr<ControlPeer> MakeTextBoxPeer(Control& c) { return std::make_unique<TextBoxPeer>(static_cast<TextBox&>(c)); }
+std::unique_ptr<ControlPeer> MakeTextBoxPeer(TextBox& box) { return std::make_unique<TextBoxPeer>(box); }
 
 }  // namespace ui::win32

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/ui/toolbar.h"
+#include "platform/ui/win32/child_window_win32.h"
 #include "platform/ui/win32/peer_kinds.h"
-#include "platform/ui/win32/win32_peers.h"
 
 namespace ui::win32 {
 
@@ -94,6 +94,6 @@ class ToolbarPeer : public ChildPeer {
 
 }  // namespace
 
-std::unique_ptr<ControlPeer> MakeToolbarPeer(Control& c) { return std::make_unique<ToolbarPeer>(static_cast<Toolbar&>(c)); }
+std::unique_ptr<ControlPeer> MakeToolbarPeer(Toolbar& bar) { return std::make_unique<ToolbarPeer>(bar); }
 
 }  // namespace ui::win32

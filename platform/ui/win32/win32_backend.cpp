@@ -1,5 +1,5 @@
-// The Win32 backend: peers of the standard controls, the message loop, message boxes, time,
-// text measuring and the shell's folder browser.
+// The Win32 backend: the peers of every control kind through their factories, the message loop,
+// message boxes, time, text measuring, the application's window and the shell's folder browser.
 #include "platform/ui/win32/win32_backend.h"
 
 #include <windows.h>
@@ -10,108 +10,24 @@
 #include <map>
 #include <vector>
 
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/menu_bar.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/scroll_bar.h"
+#include "platform/ui/status_bar.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/toolbar.h"
+#include "platform/ui/win32/drawing_win32.h"
+#include "platform/ui/win32/form_win32.h"
 #include "platform/ui/win32/peer_kinds.h"
-#include "platform/ui/win32/win32_peers.h"
+#include "platform/ui/win32/window_win32.h"
+#include "platform/ui/window_placement.h"
 
 namespace ui::win32 {
 
 namespace {
-
-// Labels and group boxes have no window: a change repaints the form, and a group box that moves,
-// hides or is disabled takes its windowed children with it.
-class DrawnPeer : public ControlPeer {
- public:
-  explicit DrawnPeer(Control& c) : control_(c) {}
-  void update(int property) override {
-    FormPeer* form = PeerOfForm(control_);
-    if (!form) return;
-    if (property == prop::kBounds || property == prop::kVisible || property == prop::kEnabled)
-      form->syncSubtree(control_);
-    form->invalidate();
-    if (property == prop::kRepaint) UpdateWindow(form->hwnd());
-  }
-
- private:
-  Control& control_;
-};
-
-class ButtonPeer : public ChildPeer {
- public:
-  explicit ButtonPeer(Button& b)
-      : ChildPeer(b, L"BUTTON", WS_TABSTOP | (b.isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)) {}
-  void command(int code) override {
-    if (code == BN_CLICKED) control_.click();
-  }
-  void update(int property) override {
-    if (property == prop::kDefault && hwnd()) {
-      bool def = static_cast<Button&>(control_).isDefault();
-      SendMessageW(hwnd(), BM_SETSTYLE, def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-      return;
-    }
-    ChildPeer::update(property);
-  }
-};
-
-class CheckBoxPeer : public ChildPeer {
- public:
-  // Not an automatic box: the model toggles on click and the peer mirrors it.
-  explicit CheckBoxPeer(CheckBox& b) : ChildPeer(b, L"BUTTON", WS_TABSTOP | BS_CHECKBOX) { mirror(); }
-  void command(int code) override {
-    if (code == BN_CLICKED) control_.click();
-  }
-  void update(int property) override {
-    if (property == prop::kChecked) mirror();
-    else ChildPeer::update(property);
-  }
-
- private:
-  void mirror() {
-    if (hwnd())
-      SendMessageW(hwnd(), BM_SETCHECK, static_cast<CheckBox&>(control_).checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
-};
-
-DWORD MemoStyle(const Memo& m) {
-  DWORD style = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-  if (m.scrollBars() == ScrollBars::Vertical || m.scrollBars() == ScrollBars::Both) style |= WS_VSCROLL;
-  if (m.scrollBars() == ScrollBars::Horizontal || m.scrollBars() == ScrollBars::Both) style |= WS_HSCROLL;
-  if (!m.wordWrap()) style |= ES_AUTOHSCROLL;
-  if (m.readOnly()) style |= ES_READONLY;
-  return style;
-}
-
-class MemoPeer : public EditPeer {
- public:
-  explicit MemoPeer(Memo& m) : EditPeer(m, MemoStyle(m)) {}
-  void update(int property) override {
-    if (property == prop::kScrollBars || property == prop::kWordWrap) {
-      // Scroll bars and wrapping are fixed when the window is made.
-      recreate(MemoStyle(static_cast<Memo&>(control_)), WS_EX_CLIENTEDGE);
-      mirror();
-      return;
-    }
-    EditPeer::update(property);
-  }
-};
-
-class ProgressPeer : public ChildPeer {
- public:
-  explicit ProgressPeer(ProgressBar& p) : ChildPeer(p, PROGRESS_CLASSW, 0) { mirror(); }
-  void update(int property) override {
-    if (property == prop::kPosition) mirror();
-    else ChildPeer::update(property);
-  }
-
- private:
-  void mirror() {
-    if (!hwnd()) return;
-    auto& p = static_cast<ProgressBar&>(control_);
-    SendMessageW(hwnd(), PBM_SETRANGE32, static_cast<WPARAM>(p.min()), static_cast<LPARAM>(p.max()));
-    SendMessageW(hwnd(), PBM_SETPOS, static_cast<WPARAM>(p.position()), 0);
-  }
-};
 
 std::map<UINT_PTR, std::function<void()>>& Timers() {
   static std::map<UINT_PTR, std::function<void()>> timers;
@@ -129,20 +45,14 @@ constexpr UINT kWake = WM_APP + 1;
 
 HWND gApplicationWindow = nullptr;
 
+constexpr WindowClass kApplicationClass{L"UiApplication", 0, true, false};
+
 // Shown but without size: the task bar gives a visible window without an owner a button with
 // its caption and its class's icon, the program's own.
 HWND CreateApplicationWindow(const std::wstring& title) {
-  static const wchar_t kClass[] = L"UiApplication";
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-  if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-  wc.lpszClassName = kClass;
-  RegisterClassExW(&wc);
-  HWND hwnd = CreateWindowExW(0, kClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND hwnd = CreateWindowExW(0, Registered(kApplicationClass), title.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
   if (hwnd) ShowWindow(hwnd, SW_SHOWNA);
   return hwnd;
 }
@@ -152,26 +62,23 @@ class Win32Backend : public Backend {
   Win32Backend() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
-    registerPeer("Form", [](Control& c) { return std::make_unique<FormPeer>(static_cast<Form&>(c)); });
-    registerPeer("Button", [](Control& c) { return std::make_unique<ButtonPeer>(static_cast<Button&>(c)); });
-    registerPeer("CheckBox", [](Control& c) { return std::make_unique<CheckBoxPeer>(static_cast<CheckBox&>(c)); });
-    registerPeer("Edit", [](Control& c) {
-      return std::make_unique<EditPeer>(static_cast<Edit&>(c), WS_TABSTOP | ES_AUTOHSCROLL);
-    });
-    registerPeer("Memo", [](Control& c) { return std::make_unique<MemoPeer>(static_cast<Memo&>(c)); });
-    registerPeer("ProgressBar",
-                 [](Control& c) { return std::make_unique<ProgressPeer>(static_cast<ProgressBar&>(c)); });
-    registerPeer("Label", [](Control& c) { return std::make_unique<DrawnPeer>(c); });
-    registerPeer("GroupBox", [](Control& c) { return std::make_unique<DrawnPeer>(c); });
-    registerPeer("MenuBar", MakeMenuBarPeer);
-    registerPeer("MenuItem", MakeMenuItemPeer);
-    registerPeer("Toolbar", MakeToolbarPeer);
-    registerPeer("StatusBar", MakeStatusBarPeer);
-    registerPeer("PictureBox", MakePictureBoxPeer);
-    registerPeer("ScrollBar", MakeScrollBarPeer);
-    registerPeer("TextBox", MakeTextBoxPeer);
-    registerPeer("WindowPlacement", MakeWindowPlacementPeer);
-    registerPeer("CommonDialog", MakeCommonDialogPeer);
+    registerPeer<Form>(MakeFormPeer);
+    registerPeer<Button>(MakeButtonPeer);
+    registerPeer<CheckBox>(MakeCheckBoxPeer);
+    registerPeer<Edit>(MakeEditPeer);
+    registerPeer<Memo>(MakeMemoPeer);
+    registerPeer<ProgressBar>(MakeProgressBarPeer);
+    registerPeer<Label>(MakeLabelPeer);
+    registerPeer<GroupBox>(MakeGroupBoxPeer);
+    registerPeer<MenuBar>(MakeMenuBarPeer);
+    registerPeer<MenuItem>(MakeMenuItemPeer);
+    registerPeer<Toolbar>(MakeToolbarPeer);
+    registerPeer<StatusBar>(MakeStatusBarPeer);
+    registerPeer<PictureBox>(MakePictureBoxPeer);
+    registerPeer<ScrollBar>(MakeScrollBarPeer);
+    registerPeer<TextBox>(MakeTextBoxPeer);
+    registerPeer<WindowPlacement>(MakeWindowPlacementPeer);
+    registerPeer<CommonDialog>(MakeCommonDialogPeer);
   }
 
   int messageBox(Form* owner, const std::string& text, const std::string& caption, std::uint32_t flags) override {
@@ -313,7 +220,7 @@ class Win32Backend : public Backend {
         if (msg.message == WM_MOUSEWHEEL && form->form().mouseWheel(GET_WHEEL_DELTA_WPARAM(msg.wParam))) return;
       }
       // Tab, arrow keys, Enter and access keys work in every form as in a dialog.
-      if (IsFormWindow(root) && IsDialogMessageW(root, &msg)) return;
+      if (PeerOfFormWindow(root) && IsDialogMessageW(root, &msg)) return;
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

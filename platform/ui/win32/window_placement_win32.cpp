@@ -2,8 +2,8 @@
 // window procedure and moves the window when the program asks.
 #include <windows.h>
 
+#include "platform/ui/win32/form_win32.h"
 #include "platform/ui/win32/peer_kinds.h"
-#include "platform/ui/win32/win32_peers.h"
 #include "platform/ui/window_placement.h"
 
 namespace ui::win32 {
@@ -58,8 +58,8 @@ class WindowPlacementPeer : public ControlPeer, public FormPart {
 
 }  // namespace
 
-std::unique_ptr<ControlPeer> MakeWindowPlacementPeer(Control& c) {
-  return std::make_unique<WindowPlacementPeer>(static_cast<WindowPlacement&>(c));
+std::unique_ptr<ControlPeer> MakeWindowPlacementPeer(WindowPlacement& placement) {
+  return std::make_unique<WindowPlacementPeer>(placement);
 }
 
 }  // namespace ui::win32

@@ -269,7 +269,7 @@ TEST(Model, AutoSizedLabelFollowsItsCaptionAndFixedOneKeepsItsBounds) {
 class Gauge : public ui::Control {
  public:
   using ui::Control::Control;
-  const char* kind() const override { return "Gauge"; }
+  std::type_index kind() const override { return typeid(Gauge); }
   void setLevel(int l) {
     level_ = l;
     notify(ui::prop::kCustom + 1);
@@ -288,7 +288,7 @@ struct RecordingPeer : ui::ControlPeer {
 TEST(Extension, NewKindGetsItsPeerFromItsFactoryAndUnknownKindsStayModelOnly) {
   Fixture f;
   std::vector<int> log;
-  f.ui->registerPeer("Gauge", [&](ui::Control&) { return std::make_unique<RecordingPeer>(&log); });
+  f.ui->registerPeer<Gauge>([&](Gauge&) { return std::make_unique<RecordingPeer>(&log); });
   Dialog d(f.app);
   Gauge g(&d, "gauge");
   f.app.createForm(d);
@@ -300,6 +300,37 @@ TEST(Extension, NewKindGetsItsPeerFromItsFactoryAndUnknownKindsStayModelOnly) {
   Gauge late(&d, "late");
   late.realize();
   EXPECT_NE(late.peer(), nullptr) << "a control made after its form realizes itself";
+}
+
+// A program's own class of a kind (a form of its own, a special button) is built by the factory
+// of the kind it derives from, which receives it as that kind; a control whose kind() names a
+// class it is not gets no peer rather than one built for another type.
+class RoundButton : public ui::Button {
+ public:
+  using ui::Button::Button;
+};
+
+class Impostor : public ui::Control {
+ public:
+  using ui::Control::Control;
+  std::type_index kind() const override { return typeid(ui::Button); }
+};
+
+TEST(Extension, FactoriesAreTypedByTheKindsClass) {
+  Fixture f;
+  std::vector<std::string> built;
+  f.ui->registerPeer<ui::Button>([&](ui::Button& b) {
+    built.push_back(b.name());
+    return std::make_unique<ui::ControlPeer>();
+  });
+  Dialog d(f.app);
+  RoundButton round(&d, "round");
+  Impostor impostor(&d, "impostor");
+  f.app.createForm(d);
+  EXPECT_NE(round.peer(), nullptr);
+  EXPECT_NE(d.ok.peer(), nullptr);
+  EXPECT_EQ(impostor.peer(), nullptr);
+  EXPECT_EQ(built, (std::vector<std::string>{"ok", "cancel", "round"}));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The Win32 backend with real windows: clicks and typing reach the model, the model reaches the
 // windows (texts in CP932, enabled and visible through parents, check marks, scroll bars), the
-// modal loop ends on a real click (also one sent from another thread), and message boxes return
-// the pressed button.
+// modal loop ends on a real click (also one sent from another thread), message boxes return
+// the pressed button, and the backend's own window classes keep their look under one procedure.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,8 +13,11 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/picture_box.h"
+#include "platform/ui/win32/child_window_win32.h"
+#include "platform/ui/win32/form_win32.h"
 #include "platform/ui/win32/win32_backend.h"
-#include "platform/ui/win32/win32_peers.h"
+#include "platform/ui/win32/window_win32.h"
 
 namespace {
 
@@ -221,3 +224,50 @@ TEST(Win32Backend, ModalLoopEndsPromptlyOnAMessageSentFromAnotherThread) {
 }
 
 }  // namespace
+
+// The backend's own classes are registered in one place with one procedure; what each looks like
+// (redraw on resize, the program's icon on the task bar, the arrow over forms and pictures) must
+// stay as it was, and every window made finds its own peer.
+TEST(Win32Backend, OwnWindowClassesShareOneProcedureAndKeepTheirLook) {
+  ui::Application app{ui::win32::CreateBackend()};
+  app.setTitle("クラス確認");
+  Window window(app);
+  ui::PictureBox picture{&window, "picture"};
+  picture.setBounds(220, 140, 60, 40);
+  app.createForm(window);
+  window.show();
+
+  struct Case {
+    const wchar_t* name;
+    UINT style;
+    bool icon;
+    bool arrow;
+  };
+  const Case cases[] = {
+      {L"UiForm", CS_HREDRAW | CS_VREDRAW, true, true},
+      {L"UiPictureBox", 0, false, true},
+      {L"UiApplication", 0, true, false},
+  };
+  WNDPROC procedure = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<const void*>(c.name));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), c.name, &wc));
+    EXPECT_EQ(wc.style, c.style);
+    EXPECT_EQ(wc.hIcon != nullptr, c.icon);
+    EXPECT_EQ(wc.hCursor, c.arrow ? LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)) : nullptr);
+    EXPECT_EQ(wc.hbrBackground, nullptr) << "the peers paint their own background";
+    if (!procedure) procedure = wc.lpfnWndProc;
+    EXPECT_EQ(wc.lpfnWndProc, procedure) << "one window procedure for every class of the backend";
+  }
+
+  const HWND form = FormHandle(window);
+  const HWND frame = FindWindowExW(form, nullptr, L"UiPictureBox", nullptr);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(ui::win32::PeerOfWindow(form), window.peer());
+  EXPECT_EQ(ui::win32::PeerOfWindow(Handle(window.button)), window.button.peer());
+  EXPECT_EQ(ui::win32::ChildPeerOfWindow(form), nullptr) << "a form is not a child window";
+  EXPECT_NE(ui::win32::PeerOfWindow(frame), nullptr);
+  EXPECT_EQ(ui::win32::PeerOfFormWindow(Handle(window.button)), nullptr) << "a button is not a form";
+}

@@ -24,8 +24,9 @@
 #include "platform/ui/status_bar.h"
 #include "platform/ui/text_box.h"
 #include "platform/ui/toolbar.h"
+#include "platform/ui/win32/child_window_win32.h"
+#include "platform/ui/win32/form_win32.h"
 #include "platform/ui/win32/win32_backend.h"
-#include "platform/ui/win32/win32_peers.h"
 #include "platform/ui/window_placement.h"
 
 namespace {

@@ -15,8 +15,9 @@
 #include "platform/ui/picture_box.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/status_bar.h"
+#include "platform/ui/win32/child_window_win32.h"
+#include "platform/ui/win32/form_win32.h"
 #include "platform/ui/win32/win32_backend.h"
-#include "platform/ui/win32/win32_peers.h"
 
 namespace {
 
