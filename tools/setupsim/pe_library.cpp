@@ -18,11 +18,10 @@ class Bytes {
     return static_cast<unsigned char>(b_[at]) | static_cast<unsigned char>(b_[at + 1]) << 8;
   }
   std::uint32_t U32(std::uint64_t at) const { return U16(at) | U16(at + 2) << 16; }
-  // The zero-ended text at a place, "" when it runs past the end.
-  std::string Text(std::uint64_t at) const {
-    if (at >= b_.size()) return {};
-    const std::size_t end = b_.find('\0', at);
-    return end == std::string::npos ? std::string() : b_.substr(at, end - at);
+  // Whether the zero-ended text at a place is this name. Reads no further than the name, so a
+  // crafted table of many names over one long unended run costs no more than the names' length.
+  bool NameIs(std::uint64_t at, const std::string& name) const {
+    return Has(at, name.size() + 1) && b_.compare(at, name.size(), name) == 0 && b_[at + name.size()] == '\0';
   }
 
  private:
@@ -86,9 +85,9 @@ LibraryLook LookAtLibrary(const std::string& bytes) {
   }
   for (std::uint32_t i = 0; i < names; ++i) {
     const std::uint64_t at = place(b.U32(nameTable + std::uint64_t{i} * 4));
-    const std::string name = at ? b.Text(at) : std::string();
-    if (name == "DllRegisterServer") look.hasRegister = true;
-    if (name == "DllUnregisterServer") look.hasUnregister = true;
+    if (at == 0) continue;
+    if (b.NameIs(at, "DllRegisterServer")) look.hasRegister = true;
+    if (b.NameIs(at, "DllUnregisterServer")) look.hasUnregister = true;
   }
   return look;
 }
