@@ -533,11 +533,13 @@ TEST_F(DryRunTest, LeftoversAroundTheSetupFolder) {
        {},
        [](const Report& r) {
          ASSERT_EQ(Unexpected(r), (std::vector<std::string>{kApp, kApp + "Two\\"}));
-         for (const auto& l : r.leftovers)
-           if (!l.expected)
+         for (const auto& l : r.leftovers) {
+           if (!l.expected) {
              EXPECT_NE(l.reasonEn.find("[MakeFolder] Folder1=(Prg)\\Sample, Folder2=(Prg)\\Sample\\Two, "
                                        "Folder3=(Prg)\\Sample\\Two\\Memo"),
                        std::string::npos) << l.reasonEn;
+           }
+         }
        },
        "(Prg)\\Sample\\Two\\Memo"},
       {"and with those three lines nothing is left",
